@@ -21,7 +21,7 @@ function(korvan_library target)
 endfunction()
 
 # korvan_tests(<target> [DIR <folder>] [DEPS <targets>...])
-# One GoogleTest binary of every .cpp in DIR/tests (default: the current folder's tests/).
+# One GoogleTest binary of every .cpp in a tests/ folder below DIR (default: the current folder).
 function(korvan_tests target)
   if(NOT KORVAN_BUILD_TESTS)
     return()
@@ -30,7 +30,8 @@ function(korvan_tests target)
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/tests/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  list(FILTER sources INCLUDE REGEX "/tests/")
   if(NOT sources)
     return()
   endif()
