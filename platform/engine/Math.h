@@ -38,6 +38,33 @@ struct Color32 {
     friend constexpr bool operator==(const Color32&, const Color32&) = default;
 };
 
+// An axis-aligned box given by its centre and half-size.
+struct Bounds {
+    Vector3 center{0.0f};
+    Vector3 extents{0.0f};
+
+    Bounds() = default;
+    Bounds(const Vector3& center_, const Vector3& size) : center(center_), extents(size * 0.5f) {}
+
+    Vector3 Size() const { return extents * 2.0f; }
+    Vector3 Min() const { return center - extents; }
+    Vector3 Max() const { return center + extents; }
+    void SetMinMax(const Vector3& min, const Vector3& max) {
+        extents = (max - min) * 0.5f;
+        center = min + extents;
+    }
+    // Grows the box to include `point` / `other`.
+    void Encapsulate(const Vector3& point) { SetMinMax(glm::min(Min(), point), glm::max(Max(), point)); }
+    void Encapsulate(const Bounds& other) {
+        Encapsulate(other.Min());
+        Encapsulate(other.Max());
+    }
+    bool Contains(const Vector3& point) const {
+        return glm::all(glm::greaterThanEqual(point, Min())) && glm::all(glm::lessThanEqual(point, Max()));
+    }
+    friend bool operator==(const Bounds&, const Bounds&) = default;
+};
+
 // The standard conversions: float to byte clamps to 0..1 and rounds; byte to float divides by 255.
 Color32 ToColor32(const Color& color);
 Color ToColor(const Color32& color);

@@ -1,0 +1,50 @@
+#pragma once
+// A frame scheduler driven by hand, for layers and tests below the engine: Step(dt) runs one frame.
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/rx/FrameScheduler.h"
+
+namespace korvan::rx {
+
+// Main-thread only, except Post(). Installs itself as MainThread() while alive if none is installed.
+class ManualFrameScheduler final : public IFrameScheduler {
+public:
+    ManualFrameScheduler();
+    ~ManualFrameScheduler() override;
+    ManualFrameScheduler(const ManualFrameScheduler&) = delete;
+    ManualFrameScheduler& operator=(const ManualFrameScheduler&) = delete;
+
+    // Runs one frame of `deltaTime` seconds: posted work, then fixed update, update, late update,
+    // end of frame. `timeScale` scales Time() and DeltaTime() but not the unscaled clocks.
+    void Step(double deltaTime = 1.0 / 60.0);
+    void SetTimeScale(double scale) { timeScale_ = scale; }
+
+    double Time() const override { return time_; }
+    double UnscaledTime() const override { return unscaledTime_; }
+    double RealtimeSinceStartup() const override { return unscaledTime_; }
+    double DeltaTime() const override { return deltaTime_; }
+    int64_t FrameCount() const override { return frameCount_; }
+    DisposablePtr OnFrame(FramePhase phase, std::function<void()> action) override;
+    void Post(std::function<void()> action) override;
+
+private:
+    struct Hook {
+        FramePhase phase;
+        std::function<void()> action;
+        bool removed = false;
+    };
+    void RunPhase(FramePhase phase);
+
+    double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, timeScale_ = 1;
+    int64_t frameCount_ = 0;
+    std::map<uint64_t, std::shared_ptr<Hook>> hooks_;  // ordered by registration
+    uint64_t nextHookId_ = 0;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+    bool installed_ = false;
+};
+
+}  // namespace korvan::rx
