@@ -1,0 +1,50 @@
+#pragma once
+// Where a web request puts the answer body: in memory, or in a file.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/web/UploadHandler.h"
+
+namespace korvan::web {
+
+class WebRequest;
+
+// Receiver of the answer body. Owned by its request; main thread only. The body reaches the
+// handler when the request is done, never piecemeal while it runs.
+class DownloadHandler {
+public:
+    virtual ~DownloadHandler() = default;
+
+    // The body kept in memory: all of it for a buffer, nothing for a file.
+    const Bytes& Data() const { return data_; }
+    // Data() as text, byte for byte.
+    std::string Text() const { return std::string(data_.begin(), data_.end()); }
+
+protected:
+    DownloadHandler() = default;
+
+private:
+    friend class WebRequest;
+    Bytes data_;
+};
+
+// Keeps the whole body in memory.
+class DownloadHandlerBuffer final : public DownloadHandler {};
+
+// Writes the body straight into a file, created or truncated when the transfer starts. The folder
+// must exist. When the request fails or is aborted the partial file is removed (a path that is not
+// a regular file, such as a device, is never removed). A write that fails for lack of space makes
+// the request fail with an error text such as "Unable to write data: No space left on device".
+class DownloadHandlerFile final : public DownloadHandler {
+public:
+    explicit DownloadHandlerFile(std::string path) : path_(std::move(path)) {}
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace korvan::web

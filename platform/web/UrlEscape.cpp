@@ -1,0 +1,35 @@
+#include "platform/web/UrlEscape.h"
+
+namespace korvan::web {
+namespace {
+
+bool IsUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+std::string Escape(std::string_view text, bool spaceAsPlus) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (IsUnreserved(c)) {
+            out += static_cast<char>(c);
+        } else if (c == ' ' && spaceAsPlus) {
+            out += '+';
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string EscapePathSegment(std::string_view text) { return Escape(text, false); }
+
+std::string EscapeQueryValue(std::string_view text) { return Escape(text, true); }
+
+}  // namespace korvan::web

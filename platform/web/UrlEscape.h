@@ -1,0 +1,17 @@
+#pragma once
+// Percent-escaping of text placed in URLs. Callers build URLs themselves; requests send them as given.
+
+#include <string>
+#include <string_view>
+
+namespace korvan::web {
+
+// For one path segment: every byte but the unreserved ones (A-Z a-z 0-9 - . _ ~) becomes %XX,
+// "/" and space included ("a b/c" -> "a%20b%2Fc").
+std::string EscapePathSegment(std::string_view text);
+
+// For a query key or value in form encoding: as a path segment, except that a space becomes "+"
+// ("a b&c+d" -> "a+b%26c%2Bd").
+std::string EscapeQueryValue(std::string_view text);
+
+}  // namespace korvan::web

@@ -1,0 +1,500 @@
+#include "platform/web/detail/Transfer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include "platform/engine/Log.h"
+#include "platform/web/WebRequest.h"
+
+namespace korvan::web::detail {
+
+class Transfer {
+public:
+    explicit Transfer(TransferOptions options) : options(std::move(options)) {}
+    ~Transfer() { Release(); }
+
+    // Frees the curl handle and closes the files; worker thread (or the last owner).
+    void Release() {
+        if (easy) curl_easy_cleanup(easy);
+        easy = nullptr;
+        if (headerList) curl_slist_free_all(headerList);
+        headerList = nullptr;
+        if (sinkFd >= 0) ::close(sinkFd);
+        sinkFd = -1;
+        if (bodyFd >= 0) ::close(bodyFd);
+        bodyFd = -1;
+    }
+
+    const TransferOptions options;
+
+    // Written by curl's progress callback, read by the request's thread.
+    std::atomic<int64_t> uploadNow{0}, uploadTotal{0}, downloadNow{0}, downloadTotal{0};
+
+    // Hand-over of the end of the transfer.
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool finished = false;
+    std::optional<TransferOutcome> outcome;
+
+    // Worker thread only.
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    int sinkFd = -1;
+    bool sinkIsRegularFile = false;
+    int bodyFd = -1;
+    int64_t bodyLength = 0;
+    int64_t bodyPosition = 0;  // memory body
+    std::string localError;    // a failure of our own file handling, which wins over curl's text
+    std::string statusLine;
+    HeaderList responseHeaders;
+    Bytes received;
+};
+
+namespace {
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+std::string WriteFailure(int error) { return fmt::format("Unable to write data: {}", ErrnoText(error)); }
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
+                             text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    std::string_view line(data, size * count);
+    bool continuation = !line.empty() && (line.front() == ' ' || line.front() == '\t');
+    line = Trim(line);
+    if (StartsWith(line, "HTTP/")) {
+        // A new answer (after a redirect or an interim 1xx) replaces the headers seen so far.
+        t.statusLine = std::string(line);
+        t.responseHeaders.clear();
+    } else if (continuation && !t.responseHeaders.empty() && !line.empty()) {
+        t.responseHeaders.back().second += " ";
+        t.responseHeaders.back().second += line;
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+        t.responseHeaders.emplace_back(std::string(Trim(line.substr(0, colon))),
+                                       std::string(Trim(line.substr(colon + 1))));
+    }
+    return size * count;
+}
+
+size_t OnWrite(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    size_t total = size * count;
+    switch (t.options.sink) {
+        case TransferOptions::Sink::None:
+            return total;
+        case TransferOptions::Sink::Memory:
+            t.received.insert(t.received.end(), data, data + total);
+            return total;
+        case TransferOptions::Sink::File: {
+            size_t done = 0;
+            while (done < total) {
+                ssize_t written = ::write(t.sinkFd, data + done, total - done);
+                if (written < 0) {
+                    if (errno == EINTR) continue;
+                    t.localError = WriteFailure(errno);
+                    return 0;  // makes curl stop with a write error
+                }
+                done += static_cast<size_t>(written);
+            }
+            return total;
+        }
+    }
+    return total;
+}
+
+size_t OnRead(char* buffer, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    size_t capacity = size * count;
+    if (t.options.body == TransferOptions::Body::Memory) {
+        const Bytes& data = *t.options.bodyData;
+        size_t n = std::min(capacity, data.size() - static_cast<size_t>(t.bodyPosition));
+        std::memcpy(buffer, data.data() + t.bodyPosition, n);
+        t.bodyPosition += static_cast<int64_t>(n);
+        return n;
+    }
+    for (;;) {
+        ssize_t n = ::read(t.bodyFd, buffer, capacity);
+        if (n >= 0) return static_cast<size_t>(n);
+        if (errno == EINTR) continue;
+        t.localError = fmt::format("Unable to read file '{}': {}", t.options.bodyPath, ErrnoText(errno));
+        return CURL_READFUNC_ABORT;
+    }
+}
+
+// Curl rewinds the body when it has to send it again (a 307 redirect, a reused dead connection).
+int OnSeek(void* user, curl_off_t offset, int origin) {
+    auto& t = *static_cast<Transfer*>(user);
+    if (origin != SEEK_SET || offset < 0 || offset > t.bodyLength) return CURL_SEEKFUNC_CANTSEEK;
+    if (t.options.body == TransferOptions::Body::Memory) {
+        t.bodyPosition = offset;
+        return CURL_SEEKFUNC_OK;
+    }
+    return ::lseek(t.bodyFd, offset, SEEK_SET) < 0 ? CURL_SEEKFUNC_FAIL : CURL_SEEKFUNC_OK;
+}
+
+int OnProgress(void* user, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t uploadTotal,
+               curl_off_t uploadNow) {
+    auto& t = *static_cast<Transfer*>(user);
+    t.downloadTotal = downloadTotal;
+    t.downloadNow = downloadNow;
+    t.uploadTotal = uploadTotal;
+    t.uploadNow = uploadNow;
+    return 0;
+}
+
+bool IsBodyMethod(const std::string& method) {
+    return method == "POST" || method == "PUT" || method == "PATCH";
+}
+
+WebRequestResult ResultOf(CURLcode code) {
+    switch (code) {
+        case CURLE_WRITE_ERROR:
+        case CURLE_READ_ERROR:
+        case CURLE_ABORTED_BY_CALLBACK:
+        case CURLE_BAD_CONTENT_ENCODING:
+        case CURLE_FILESIZE_EXCEEDED:
+        case CURLE_OUT_OF_MEMORY:
+            return WebRequestResult::DataProcessingError;
+        case CURLE_TOO_MANY_REDIRECTS:
+            return WebRequestResult::ProtocolError;
+        default:
+            return WebRequestResult::ConnectionError;
+    }
+}
+
+// The process-wide worker: one thread, one multi handle, fed through a command queue.
+class Driver {
+public:
+    static Driver& Instance() {
+        static Driver driver;
+        return driver;
+    }
+
+    void Start(std::shared_ptr<Transfer> transfer) { Enqueue({Command::Kind::Start, std::move(transfer)}); }
+
+    void Abort(Transfer& transfer) {
+        std::unique_lock lock(transfer.mutex);
+        if (transfer.finished) return;
+        lock.unlock();
+        Enqueue({Command::Kind::Abort, nullptr, &transfer});
+        lock.lock();
+        transfer.ended.wait(lock, [&] { return transfer.finished; });
+    }
+
+private:
+    struct Command {
+        enum class Kind { Start, Abort } kind;
+        std::shared_ptr<Transfer> transfer;  // Start
+        Transfer* target = nullptr;          // Abort: the caller waits, so it stays alive
+    };
+
+    Driver() {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw std::runtime_error("libcurl could not be initialised");
+        multi_ = curl_multi_init();
+        if (!multi_) throw std::runtime_error("libcurl multi handle could not be created");
+        thread_ = std::thread([this] { Run(); });
+    }
+
+    ~Driver() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        curl_multi_cleanup(multi_);
+        curl_global_cleanup();
+    }
+
+    void Enqueue(Command command) {
+        {
+            std::lock_guard lock(mutex_);
+            commands_.push_back(std::move(command));
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+    void Run() {
+        for (;;) {
+            std::deque<Command> commands;
+            bool stopping;
+            {
+                std::lock_guard lock(mutex_);
+                commands.swap(commands_);
+                stopping = stopping_;
+            }
+            for (auto& command : commands) {
+                if (command.kind == Command::Kind::Start)
+                    Begin(std::move(command.transfer));
+                else
+                    AbortActive(*command.target);
+            }
+            if (stopping) {
+                while (!active_.empty()) AbortActive(*active_.begin()->second);
+                return;
+            }
+            int running = 0;
+            CURLMcode code = curl_multi_perform(multi_, &running);
+            if (code != CURLM_OK) Log::Error("web: curl_multi_perform failed: {}", curl_multi_strerror(code));
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                auto it = active_.find(message->easy_handle);
+                if (it == active_.end()) continue;
+                auto transfer = it->second;
+                CURLcode result = message->data.result;
+                Detach(*transfer);
+                Complete(*transfer, result);
+            }
+            code = curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            if (code != CURLM_OK) {
+                Log::Error("web: curl_multi_poll failed: {}", curl_multi_strerror(code));
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+    }
+
+    void Begin(std::shared_ptr<Transfer> transfer) {
+        Transfer& t = *transfer;
+        const TransferOptions& options = t.options;
+
+        if (options.body == TransferOptions::Body::File) {
+            t.bodyFd = ::open(options.bodyPath.c_str(), O_RDONLY | O_CLOEXEC);
+            struct stat info {};
+            if (t.bodyFd < 0 || ::fstat(t.bodyFd, &info) != 0)
+                return Fail(t, WebRequestResult::DataProcessingError,
+                            fmt::format("Unable to read file '{}': {}", options.bodyPath, ErrnoText(errno)));
+            t.bodyLength = info.st_size;
+        } else if (options.body == TransferOptions::Body::Memory) {
+            t.bodyLength = static_cast<int64_t>(options.bodyData->size());
+        }
+
+        if (options.sink == TransferOptions::Sink::File) {
+            t.sinkFd = ::open(options.sinkPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (t.sinkFd < 0) {
+                int error = errno;
+                // Running out of space or quota already here is still a full disk to callers.
+                std::string text = (error == ENOSPC || error == EDQUOT)
+                                       ? WriteFailure(error)
+                                       : fmt::format("Unable to create file '{}': {}", options.sinkPath,
+                                                     ErrnoText(error));
+                return Fail(t, WebRequestResult::DataProcessingError, std::move(text));
+            }
+            struct stat info {};
+            t.sinkIsRegularFile = ::fstat(t.sinkFd, &info) == 0 && S_ISREG(info.st_mode);
+        }
+
+        t.easy = curl_easy_init();
+        if (!t.easy) return Fail(t, WebRequestResult::ConnectionError, "Unable to create a transfer");
+        if (!Configure(t)) return Fail(t, WebRequestResult::ConnectionError, "Unable to set up the transfer");
+
+        CURLMcode code = curl_multi_add_handle(multi_, t.easy);
+        if (code != CURLM_OK) return Fail(t, WebRequestResult::ConnectionError, curl_multi_strerror(code));
+        active_.emplace(t.easy, std::move(transfer));
+    }
+
+    static bool Configure(Transfer& t) {
+        CURL* e = t.easy;
+        const TransferOptions& options = t.options;
+        bool ok = true;
+        auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(e, option, value) == CURLE_OK; };
+
+        set(CURLOPT_URL, options.url.c_str());
+        set(CURLOPT_PRIVATE, &t);
+        set(CURLOPT_NOSIGNAL, 1L);
+        set(CURLOPT_ERRORBUFFER, t.errorBuffer);
+        set(CURLOPT_PROTOCOLS_STR, "http,https,file");
+        // A remote answer must never send the request to a local file.
+        set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        set(CURLOPT_FOLLOWLOCATION, 1L);
+        set(CURLOPT_MAXREDIRS, 32L);
+        set(CURLOPT_SSL_VERIFYPEER, 1L);
+        set(CURLOPT_SSL_VERIFYHOST, 2L);
+        if (options.timeoutSeconds > 0) set(CURLOPT_TIMEOUT, options.timeoutSeconds);
+        set(CURLOPT_USERAGENT, options.userAgent.c_str());
+        set(CURLOPT_HEADERFUNCTION, &OnHeader);
+        set(CURLOPT_HEADERDATA, &t);
+        set(CURLOPT_WRITEFUNCTION, &OnWrite);
+        set(CURLOPT_WRITEDATA, &t);
+        set(CURLOPT_NOPROGRESS, 0L);
+        set(CURLOPT_XFERINFOFUNCTION, &OnProgress);
+        set(CURLOPT_XFERINFODATA, &t);
+
+        const std::string& method = options.method;
+        bool hasBody = options.body != TransferOptions::Body::None;
+        if (method == "HEAD") {
+            set(CURLOPT_NOBODY, 1L);
+        } else if (!hasBody) {
+            if (method == "GET") {
+                set(CURLOPT_HTTPGET, 1L);
+            } else if (IsBodyMethod(method)) {
+                // No body, but an explicit "Content-Length: 0" as these methods expect one.
+                set(CURLOPT_POSTFIELDS, "");
+                set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t{0});
+                if (method != "POST") set(CURLOPT_CUSTOMREQUEST, method.c_str());
+            } else {
+                set(CURLOPT_CUSTOMREQUEST, method.c_str());
+            }
+        } else {
+            set(CURLOPT_READFUNCTION, &OnRead);
+            set(CURLOPT_READDATA, &t);
+            set(CURLOPT_SEEKFUNCTION, &OnSeek);
+            set(CURLOPT_SEEKDATA, &t);
+            if (method == "POST") {
+                // Curl's own POST, so that 301/302/303 redirects turn into GET as browsers do.
+                set(CURLOPT_POST, 1L);
+                set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.bodyLength));
+            } else {
+                set(CURLOPT_UPLOAD, 1L);
+                set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(t.bodyLength));
+                if (method != "PUT") set(CURLOPT_CUSTOMREQUEST, method.c_str());
+            }
+        }
+
+        bool hasContentType = false, hasExpect = false;
+        auto append = [&](const std::string& line) {
+            curl_slist* list = curl_slist_append(t.headerList, line.c_str());
+            if (!list) ok = false;
+            else t.headerList = list;
+        };
+        for (const auto& [name, value] : options.headers) {
+            hasContentType = hasContentType || HeaderNameEquals(name, "Content-Type");
+            hasExpect = hasExpect || HeaderNameEquals(name, "Expect");
+            // "Name:" would tell curl to drop the header; "Name;" sends it with an empty value.
+            append(value.empty() ? name + ";" : name + ": " + value);
+        }
+        if (!hasContentType)
+            append(options.bodyContentType.empty() ? "Content-Type:" : "Content-Type: " + options.bodyContentType);
+        // Waiting for "100 Continue" only delays uploads to servers that never send it.
+        if (!hasExpect) append("Expect:");
+        set(CURLOPT_HTTPHEADER, t.headerList);
+        return ok;
+    }
+
+    void Detach(Transfer& t) {
+        curl_multi_remove_handle(multi_, t.easy);
+        active_.erase(t.easy);
+    }
+
+    void AbortActive(Transfer& t) {
+        {
+            std::lock_guard lock(t.mutex);
+            if (t.finished) return;
+        }
+        if (t.easy && active_.count(t.easy)) Detach(t);
+        Fail(t, WebRequestResult::ConnectionError, "Request aborted");
+    }
+
+    static void Complete(Transfer& t, CURLcode code) {
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        char* effectiveUrl = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effectiveUrl);
+
+        TransferOutcome outcome{WebRequestResult::Success, {}, status, std::move(t.responseHeaders),
+                                {}, effectiveUrl ? effectiveUrl : t.options.url};
+        if (t.sinkFd >= 0) {
+            // A full disk may only show when the last buffered data is flushed.
+            int closed = ::close(t.sinkFd);
+            int error = errno;
+            t.sinkFd = -1;
+            if (closed != 0 && code == CURLE_OK && t.localError.empty()) t.localError = WriteFailure(error);
+        }
+
+        if (!t.localError.empty()) {
+            outcome.result = WebRequestResult::DataProcessingError;
+            outcome.error = t.localError;
+        } else if (code != CURLE_OK) {
+            outcome.result = ResultOf(code);
+            outcome.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+        } else if (status != 0 && (status < 200 || status > 299)) {
+            outcome.result = WebRequestResult::ProtocolError;
+            outcome.error = t.statusLine.empty() ? fmt::format("HTTP error {}", status) : t.statusLine;
+        }
+        // Without a complete answer there is no status to report, even if a status line arrived.
+        if (outcome.result == WebRequestResult::ConnectionError) outcome.responseCode = 0;
+        outcome.body = std::move(t.received);
+        Finish(t, std::move(outcome));
+    }
+
+    static void Fail(Transfer& t, WebRequestResult result, std::string error) {
+        TransferOutcome outcome{result, std::move(error), 0, std::move(t.responseHeaders), {}, t.options.url};
+        Finish(t, std::move(outcome));
+    }
+
+    static void Finish(Transfer& t, TransferOutcome outcome) {
+        bool failed = outcome.result != WebRequestResult::Success;
+        t.Release();
+        if (failed && t.options.sink == TransferOptions::Sink::File && t.sinkIsRegularFile)
+            ::unlink(t.options.sinkPath.c_str());
+        std::lock_guard lock(t.mutex);
+        t.outcome = std::move(outcome);
+        t.finished = true;
+        t.ended.notify_all();
+    }
+
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::deque<Command> commands_;
+    bool stopping_ = false;
+    std::unordered_map<CURL*, std::shared_ptr<Transfer>> active_;  // worker thread only
+};
+
+float Fraction(int64_t now, int64_t total) {
+    if (total <= 0) return 0;
+    return std::clamp(static_cast<float>(static_cast<double>(now) / static_cast<double>(total)), 0.0f, 1.0f);
+}
+
+}  // namespace
+
+std::shared_ptr<Transfer> StartTransfer(TransferOptions options) {
+    auto transfer = std::make_shared<Transfer>(std::move(options));
+    Driver::Instance().Start(transfer);
+    return transfer;
+}
+
+TransferProgress ReadProgress(const Transfer& transfer) {
+    return {Fraction(transfer.uploadNow, transfer.uploadTotal),
+            Fraction(transfer.downloadNow, transfer.downloadTotal)};
+}
+
+std::optional<TransferOutcome> TakeOutcome(Transfer& transfer) {
+    std::lock_guard lock(transfer.mutex);
+    if (!transfer.finished || !transfer.outcome) return std::nullopt;
+    auto outcome = std::move(transfer.outcome);
+    transfer.outcome.reset();
+    return outcome;
+}
+
+void AbortTransfer(Transfer& transfer) { Driver::Instance().Abort(transfer); }
+
+}  // namespace korvan::web::detail

@@ -1,0 +1,63 @@
+#pragma once
+// Internal to platform/web: the worker side of a web request. Not for use outside this layer.
+//
+// StartTransfer() hands a transfer to the process-wide worker thread, which drives every transfer
+// through one libcurl multi handle. The worker owns the curl handle, the files and the buffers;
+// the request's thread only reads progress, takes the finished outcome, or aborts.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/web/HttpHeaders.h"
+#include "platform/web/UploadHandler.h"
+
+namespace korvan::web {
+enum class WebRequestResult;
+}
+
+namespace korvan::web::detail {
+
+struct TransferOptions {
+    std::string url, method;
+    HeaderList headers;  // in sending order, already checked
+    std::string userAgent;
+    long timeoutSeconds = 0;  // 0: none
+
+    enum class Body { None, Memory, File } body = Body::None;
+    // Memory body: owned by the request's upload handler, which outlives the transfer because the
+    // request aborts it (and waits) before letting go of its handlers.
+    const Bytes* bodyData = nullptr;
+    std::string bodyPath;
+    std::string bodyContentType;
+
+    enum class Sink { None, Memory, File } sink = Sink::None;
+    std::string sinkPath;
+};
+
+struct TransferOutcome {
+    WebRequestResult result;
+    std::string error;
+    long responseCode = 0;
+    HeaderList responseHeaders;
+    Bytes body;  // memory sink only
+    std::string finalUrl;
+};
+
+struct TransferProgress {
+    float upload = 0, download = 0;
+};
+
+class Transfer;
+
+// Thread-safe. The transfer starts on the worker as soon as it wakes.
+std::shared_ptr<Transfer> StartTransfer(TransferOptions options);
+TransferProgress ReadProgress(const Transfer& transfer);
+// The outcome once the transfer has ended; handed out once.
+std::optional<TransferOutcome> TakeOutcome(Transfer& transfer);
+// Ends the transfer as aborted unless it has already ended, and waits until the worker has let go
+// of it (partial file removed). Afterwards TakeOutcome() yields the outcome.
+void AbortTransfer(Transfer& transfer);
+
+}  // namespace korvan::web::detail
