@@ -3,6 +3,8 @@
 // where a name says Euler, radians nowhere in the public surface.
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -13,6 +15,77 @@ using Vector2 = glm::vec2;
 using Vector3 = glm::vec3;
 using Vector4 = glm::vec4;
 using Quaternion = glm::quat;  // w, x, y, z; identity is Quaternion(1, 0, 0, 0)
+
+inline const Vector3 Vector3Zero{0.0f, 0.0f, 0.0f};
+inline const Vector3 Vector3One{1.0f, 1.0f, 1.0f};
+inline const Vector3 Vector3Right{1.0f, 0.0f, 0.0f};
+inline const Vector3 Vector3Up{0.0f, 1.0f, 0.0f};
+inline const Vector3 Vector3Forward{0.0f, 0.0f, 1.0f};
+inline const Quaternion QuaternionIdentity{1.0f, 0.0f, 0.0f, 0.0f};
+
+// Equality within the engine's tolerance: 1e-5 for floats, a distance of 1e-5 for vectors, and
+// for rotations every component within 1e-5 (q and -q count as the same rotation).
+bool Approximately(float a, float b);
+bool Approximately(const Vector3& a, const Vector3& b);
+bool Approximately(const Quaternion& a, const Quaternion& b);
+
+// An angle in degrees brought into [0, 360).
+float NormalizeAngle(float degrees);
+
+// Euler angles in degrees. The rotation turns about z first, then x, then y (so y is the heading,
+// x the pitch, z the roll); a positive turn about up turns forward (+z) towards right (+x).
+Quaternion EulerToQuaternion(const Vector3& degrees);
+// The Euler angles of a rotation, each in [0, 360); x comes out in [0, 90] or [270, 360).
+Vector3 QuaternionToEuler(const Quaternion& rotation);
+// A turn of `degrees` about `axis` (any length but zero).
+Quaternion AngleAxis(float degrees, const Vector3& axis);
+// The angle in degrees between two orientations, 0..180.
+float QuaternionAngle(const Quaternion& a, const Quaternion& b);
+// The rotation that turns forward (+z) to `forward` with its up as close to `up` as possible.
+// A zero `forward` gives the identity; one along `up` picks another up.
+Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3Up);
+
+// A half-line from `origin` along `direction` (kept normalised).
+struct Ray {
+    Vector3 origin{0.0f};
+    Vector3 direction{0.0f, 0.0f, 1.0f};
+
+    Ray() = default;
+    Ray(const Vector3& origin_, const Vector3& direction_);
+
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// A plane of the points p with dot(normal, p) + distance = 0; `normal` is kept normalised.
+struct Plane {
+    Vector3 normal{0.0f, 1.0f, 0.0f};
+    float distance = 0.0f;
+
+    Plane() = default;
+    Plane(const Vector3& normal_, float distance_);
+    Plane(const Vector3& normal_, const Vector3& point);
+    // Through three points; the normal is the normalised cross product of b - a and c - a.
+    Plane(const Vector3& a, const Vector3& b, const Vector3& c);
+
+    // Signed: positive on the side the normal points to.
+    float GetDistanceToPoint(const Vector3& point) const { return glm::dot(normal, point) + distance; }
+    bool GetSide(const Vector3& point) const { return GetDistanceToPoint(point) > 0.0f; }
+    Vector3 ClosestPointOnPlane(const Vector3& point) const { return point - normal * GetDistanceToPoint(point); }
+    // The distance along the ray to the plane, when the ray meets it ahead of its origin.
+    std::optional<float> Raycast(const Ray& ray) const;
+};
+
+// A screen rectangle in pixels: x, y the lower left corner.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+
+    float XMax() const { return x + width; }
+    float YMax() const { return y + height; }
+    bool Contains(const Vector2& point) const {
+        return point.x >= x && point.x < XMax() && point.y >= y && point.y < YMax();
+    }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
 
 // A colour of four float channels, nominally 0..1.
 struct Color {
@@ -68,5 +141,9 @@ struct Bounds {
 // The standard conversions: float to byte clamps to 0..1 and rounds; byte to float divides by 255.
 Color32 ToColor32(const Color& color);
 Color ToColor(const Color32& color);
+
+// Reads "#RGB", "#RGBA", "#RRGGBB" or "#RRGGBBAA" (hexadecimal digits in any case); a short form
+// repeats each digit, and a missing alpha is opaque. Nothing for any other text.
+std::optional<Color> TryParseHtmlColor(std::string_view text);
 
 }  // namespace korvan

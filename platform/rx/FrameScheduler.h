@@ -30,12 +30,20 @@ public:
 
     // Runs `action` in `phase` of every frame from the next one on, until the result is disposed.
     // Actions of one phase run in registration order; one registered during a frame first runs
-    // in the next frame.
+    // in the next frame. Disposing the result from inside `action` is allowed: the action stays
+    // alive until it returns.
     virtual DisposablePtr OnFrame(FramePhase phase, std::function<void()> action) = 0;
 
     // Queues `action` to run on the main thread at the start of the next frame's update.
     // The only member that may be called from any thread.
     virtual void Post(std::function<void()> action) = 0;
+};
+
+// Which clock a time-based operator measures: scaled time stops while the game is paused
+// (time scale 0); unscaled time keeps running.
+enum class Clock {
+    Scaled,
+    Unscaled,
 };
 
 // The scheduler of this process's main thread; the engine installs itself at start-up and tests

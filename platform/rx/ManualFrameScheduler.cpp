@@ -11,6 +11,12 @@ ManualFrameScheduler::ManualFrameScheduler() {
 
 ManualFrameScheduler::~ManualFrameScheduler() {
     if (installed_ && HasMainThread() && &MainThread() == this) SetMainThread(nullptr);
+    // Actions often hold the handle of their own hook; dropping them breaks those cycles.
+    auto hooks = std::move(hooks_);
+    for (auto& [id, hook] : hooks) {
+        hook->removed = true;
+        hook->action = nullptr;
+    }
 }
 
 void ManualFrameScheduler::Step(double deltaTime) {
@@ -33,21 +39,22 @@ void ManualFrameScheduler::Step(double deltaTime) {
 }
 
 void ManualFrameScheduler::RunPhase(FramePhase phase) {
-    // Hooks added while this phase runs wait for the next frame.
+    // Hooks added during this frame wait for the next one.
     std::vector<std::shared_ptr<Hook>> due;
     for (auto& [id, hook] : hooks_)
-        if (hook->phase == phase) due.push_back(hook);
+        if (hook->phase == phase && hook->firstFrame <= frameCount_) due.push_back(hook);
     for (auto& hook : due)
         if (!hook->removed) hook->action();
 }
 
 DisposablePtr ManualFrameScheduler::OnFrame(FramePhase phase, std::function<void()> action) {
     auto id = nextHookId_++;
-    auto hook = std::make_shared<Hook>(Hook{phase, std::move(action)});
+    auto hook = std::make_shared<Hook>(Hook{phase, std::move(action), frameCount_ + 1});
     hooks_.emplace(id, hook);
-    return Disposable::Create([this, id, hook] {
+    // A handle disposed after the scheduler is gone does nothing.
+    return Disposable::Create([this, alive = std::weak_ptr(alive_), id, hook] {
         hook->removed = true;
-        hooks_.erase(id);
+        if (!alive.expired()) hooks_.erase(id);
     });
 }
 

@@ -2,6 +2,7 @@
 // A frame scheduler driven by hand, for layers and tests below the engine: Step(dt) runs one frame.
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -34,6 +35,7 @@ private:
     struct Hook {
         FramePhase phase;
         std::function<void()> action;
+        int64_t firstFrame;  // hooks added during a frame wait for the next one, whatever the phase
         bool removed = false;
     };
     void RunPhase(FramePhase phase);
@@ -45,6 +47,7 @@ private:
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     bool installed_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace korvan::rx

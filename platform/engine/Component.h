@@ -1,0 +1,143 @@
+#pragma once
+// Component: a behaviour attached to a scene object, with the engine's lifecycle callbacks.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Event.h"
+#include "platform/engine/Object.h"
+
+namespace korvan::engine {
+
+class GameObject;
+class Transform;
+
+namespace detail {
+class Core;
+}  // namespace detail
+
+// The steps of a component's life, in the order they first happen.
+enum class Lifecycle {
+    Awake,        // once, when its object is first active in the hierarchy
+    Enable,       // each time it becomes enabled on an active object
+    Start,        // once, before its first FixedUpdate or Update
+    FixedUpdate,  // each fixed step
+    Update,       // each frame
+    LateUpdate,   // each frame, after every Update
+    Disable,      // each time it stops being enabled on an active object (also before Destroy)
+    Destroy,      // once, when it or its object is destroyed
+};
+
+// Base of everything attached to a GameObject. Main-thread only.
+//
+// Components are made only by GameObject::AddComponent, which owns them through their object; the
+// object is known from the constructor on. The engine calls the protected hooks below; an
+// exception thrown by a hook is logged and the frame goes on. Awake and Destroy hooks run only for
+// components whose object was once active; the Destroy event fires for every component.
+// Frame hooks (FixedUpdate, Update, LateUpdate) run for started, enabled components of active
+// objects, in the order the components started.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *gameObject_; }
+    Transform& GetTransform() const;
+
+    // A disabled component keeps its object but receives no Enable, Start or frame hooks.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Its OnEnable has run and no OnDisable since: enabled on an object active in the hierarchy
+    // (and not held back while its object is being built).
+    bool IsActiveAndEnabled() const;
+
+    // The readable class name, for messages.
+    std::string TypeName() const;
+
+    // An event raised after the hook of `step` has run. Listeners may be added at any time; the
+    // Destroy event is the last one.
+    IEvent<>& On(Lifecycle step);
+
+    // Shortcuts to the same calls on the component's object.
+    template <typename T>
+    Ref<T> GetComponent() const;
+    template <typename T>
+    std::vector<Ref<T>> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Makes a copy for an object being copied (GameObject::Instantiate). Components that can be
+    // copied derive from CopyableComponent; for others copying their object fails.
+    virtual std::unique_ptr<Component> Clone() const;
+
+protected:
+    Component();
+    // The copy carries the enabled flag only; it belongs to the object under construction.
+    Component(const Component& other);
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class detail::Core;
+
+    void DestroyNow() override;
+    void QueueDestroy() override;
+    // Brings the Awake / Enable / Disable state in line with the component's and object's state.
+    void SyncLifecycle();
+    // The hook of `step`, then its event; a failure of either is logged.
+    void Run(Lifecycle step);
+    void RaiseEvent(Lifecycle step);
+    // OnDestroy (when it was awoken) and the Destroy event.
+    void RunDestroyCallbacks();
+
+    GameObject* gameObject_;
+    bool enabled_ = true;
+    bool takesPart_ = true;  // false for the transform, which has no lifecycle
+    bool awoken_ = false;
+    bool enabledState_ = false;  // OnEnable ran without a matching OnDisable
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroying_ = false;
+    bool queuedForDestroy_ = false;
+    std::unique_ptr<std::array<Event<>, 8>> events_;
+};
+
+// Gives `Derived` a Clone() through its copy constructor.
+template <typename Derived, typename Base = Component>
+class CopyableComponent : public Base {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+
+protected:
+    using Base::Base;
+};
+
+namespace detail {
+
+// Hands the object being built to the Component constructor that AddComponent is about to run.
+class ComponentOwnerScope {
+public:
+    explicit ComponentOwnerScope(GameObject& owner);
+    ~ComponentOwnerScope();
+    ComponentOwnerScope(const ComponentOwnerScope&) = delete;
+    ComponentOwnerScope& operator=(const ComponentOwnerScope&) = delete;
+
+private:
+    GameObject* previous_;
+};
+
+}  // namespace detail
+}  // namespace korvan::engine
+
+// Component's template members are defined with GameObject's.
+#include "platform/engine/GameObject.h"
