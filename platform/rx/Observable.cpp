@@ -1,0 +1,21 @@
+#include "platform/rx/Observable.h"
+
+namespace korvan::rx {
+namespace {
+UnhandledErrorHandler& Handler() {
+    static UnhandledErrorHandler handler;
+    return handler;
+}
+}  // namespace
+
+void SetUnhandledErrorHandler(UnhandledErrorHandler handler) { Handler() = std::move(handler); }
+
+void RaiseUnhandledError(std::exception_ptr error) {
+    if (auto& handler = Handler()) {
+        handler(error);
+        return;
+    }
+    std::rethrow_exception(error);
+}
+
+}  // namespace korvan::rx

@@ -1,0 +1,76 @@
+#pragma once
+// Commands: an action that carries its own executability and doubles as an event stream.
+
+#include <concepts>
+#include <memory>
+
+#include "platform/rx/Observable.h"
+#include "platform/rx/ReactiveProperty.h"
+#include "platform/rx/Subject.h"
+
+namespace korvan::rx {
+
+// Execute(parameter) notifies the subscribers synchronously, in subscription order, and answers
+// true; while CanExecute is false it answers false and notifies nobody. ReactiveCommand<> (of
+// Unit) executes without a parameter. A question is asked by executing with a holder that the
+// subscribers fill. A handle: copies share the command. Dispose completes the subscribers and
+// CanExecute; a disposed command no longer executes. Main thread only.
+template <class T = Unit>
+class ReactiveCommand : public Observable<T> {
+public:
+    // Always executable.
+    ReactiveCommand() : ReactiveCommand(std::make_shared<Core>(true)) {}
+    // Executable while `canExecuteSource` last said true; `initialValue` until it says anything.
+    explicit ReactiveCommand(const Observable<bool>& canExecuteSource, bool initialValue = true)
+        : ReactiveCommand(std::make_shared<Core>(initialValue)) {
+        std::weak_ptr<Core> weak = core_;
+        core_->source = canExecuteSource.Subscribe(detail::MakeObserver<bool>(
+            [weak](const bool& value) {
+                if (auto core = weak.lock()) core->canExecute.SetValue(value);
+            },
+            [weak](std::exception_ptr error) {
+                // The command keeps its last executability; the failure is not swallowed.
+                if (weak.lock()) RaiseUnhandledError(error);
+            },
+            [] {}));
+    }
+
+    ReadOnlyReactiveProperty<bool> CanExecute() const { return core_->canExecute; }
+
+    bool Execute(const T& parameter) const {
+        if (core_->disposed || !core_->canExecute.Value()) return false;
+        core_->trigger.OnNext(parameter);
+        return true;
+    }
+    bool Execute() const
+        requires std::same_as<T, Unit>
+    {
+        return Execute(Unit{});
+    }
+
+    void Dispose() const {
+        if (core_->disposed) return;
+        core_->disposed = true;
+        if (auto source = std::move(core_->source)) source->Dispose();
+        core_->trigger.OnCompleted();
+        core_->canExecute.Dispose();
+    }
+    bool IsDisposed() const { return core_->disposed; }
+
+private:
+    struct Core {
+        explicit Core(bool initialValue) : canExecute(initialValue) {}
+        ~Core() {
+            if (source) source->Dispose();
+        }
+        Subject<T> trigger;
+        ReactiveProperty<bool> canExecute;
+        DisposablePtr source;
+        bool disposed = false;
+    };
+
+    explicit ReactiveCommand(std::shared_ptr<Core> core) : Observable<T>(core->trigger), core_(std::move(core)) {}
+    std::shared_ptr<Core> core_;
+};
+
+}  // namespace korvan::rx
