@@ -1,18 +1,8 @@
 #pragma once
-// Readable type names for the container's error messages and logs.
+// The container names types in its messages with the engine's readable type names.
 
-#include <string>
-#include <typeindex>
-#include <typeinfo>
+#include "platform/engine/TypeName.h"
 
 namespace korvan::di {
-
-// The demangled name of a type, such as "korvan::SpaceModel".
-std::string TypeName(std::type_index type);
-
-template <typename T>
-std::string TypeName() {
-    return TypeName(std::type_index(typeid(T)));
-}
-
+using korvan::TypeName;
 }  // namespace korvan::di

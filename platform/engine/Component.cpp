@@ -1,6 +1,6 @@
 #include "platform/engine/Component.h"
+#include "platform/engine/TypeName.h"
 
-#include <cxxabi.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -60,14 +60,7 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::IsActiveAndEnabled() const { return enabledState_; }
 
-std::string Component::TypeName() const {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    return name;
-}
+std::string Component::TypeName() const { return korvan::TypeName(typeid(*this)); }
 
 IEvent<>& Component::On(Lifecycle step) {
     if (!events_) events_ = std::make_unique<std::array<Event<>, 8>>();

@@ -65,10 +65,10 @@ JsonContract::JsonContract(std::type_index type, void (*describe)(JsonContract&)
 JsonContract::~JsonContract() = default;
 
 JsonMemberAccess& JsonContract::AddMember(std::string_view key, std::unique_ptr<JsonMemberAccess> access) {
-    if (sealed_) throw std::logic_error("the JSON members of " + JsonTypeName(type_) + " are already fixed");
+    if (sealed_) throw std::logic_error("the JSON members of " + TypeName(type_) + " are already fixed");
     for (const Member& member : members_) {
         if (member.key == key) {
-            throw std::logic_error("the JSON key \"" + std::string(key) + "\" is used twice in " + JsonTypeName(type_));
+            throw std::logic_error("the JSON key \"" + std::string(key) + "\" is used twice in " + TypeName(type_));
         }
     }
     members_.push_back({std::string(key), Fold(key), std::move(access)});

@@ -12,14 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/TypeName.h"
 #include "platform/json/JsonException.h"
 
 namespace korvan {
 
 class JsonMapper;
-
-// The name of a C++ type for messages, such as "korvan::SpaceResponse".
-std::string JsonTypeName(std::type_index type);
 
 class IJsonConverter {
 public:
@@ -47,7 +45,7 @@ public:
     // Only converters whose CanWrite is true are asked; the default fails for those that say false
     // but are called anyway.
     virtual nlohmann::ordered_json WriteValue(const T& value, const JsonMapper& mapper) const {
-        throw JsonSerializationException(JsonTypeName(typeid(*this)) + " does not implement writing");
+        throw JsonSerializationException(TypeName(typeid(*this)) + " does not implement writing");
     }
 
     void Read(const nlohmann::json& json, std::type_index type, void* value, const JsonMapper& mapper) const final {
@@ -64,8 +62,8 @@ private:
     // A member may name this converter for a member of another type: refuse rather than misread memory.
     void CheckType(std::type_index type) const {
         if (type != typeid(T)) {
-            throw JsonSerializationException(JsonTypeName(typeid(*this)) + " converts " + JsonTypeName(typeid(T)) +
-                                             ", not " + JsonTypeName(type));
+            throw JsonSerializationException(TypeName(typeid(*this)) + " converts " + TypeName(typeid(T)) +
+                                             ", not " + TypeName(type));
         }
     }
 };

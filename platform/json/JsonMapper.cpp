@@ -103,8 +103,8 @@ const IJsonConverter* JsonMapper::WriterFor(const std::type_info& type) const { 
 void JsonMapper::PopulateDynamic(const JsonContract& contract, std::type_index type, void* record,
                                  const nlohmann::json& json) const {
     if (contract.Type() != type) {
-        throw JsonSerializationException(JsonTypeName(type) + " has no JSON members of its own (it does not override "
-                                         "DynamicJsonContract) and would be read as " + JsonTypeName(contract.Type()));
+        throw JsonSerializationException(TypeName(type) + " has no JSON members of its own (it does not override "
+                                         "DynamicJsonContract) and would be read as " + TypeName(contract.Type()));
     }
     contract.Read(json, record, *this);
 }
@@ -112,9 +112,9 @@ void JsonMapper::PopulateDynamic(const JsonContract& contract, std::type_index t
 nlohmann::ordered_json JsonMapper::WriteDynamic(const JsonContract& contract, std::type_index type,
                                                 const void* record) const {
     if (contract.Type() != type) {
-        throw JsonSerializationException(JsonTypeName(type) + " has no JSON members of its own (it does not override "
+        throw JsonSerializationException(TypeName(type) + " has no JSON members of its own (it does not override "
                                          "DynamicJsonContract) and would be written as " +
-                                         JsonTypeName(contract.Type()));
+                                         TypeName(contract.Type()));
     }
     return contract.Write(record, *this);
 }

@@ -212,7 +212,7 @@ void ReadForm(const nlohmann::json& json, T& value, const JsonMapper& mapper) {
         if (json.is_null() || IsEmptyStringFor<Element>(json)) {
             value.reset();
         } else if constexpr (std::is_abstract_v<Element> || !std::is_default_constructible_v<Element>) {
-            throw JsonSerializationException("cannot create a " + JsonTypeName(typeid(Element)) +
+            throw JsonSerializationException("cannot create a " + TypeName(typeid(Element)) +
                                              " (abstract or without a default constructor); a converter must "
                                              "choose the type to create");
         } else {

@@ -1,6 +1,5 @@
 #include "platform/json/detail/JsonPrimitives.h"
 
-#include <cxxabi.h>
 
 #include <charconv>
 #include <cmath>
@@ -12,17 +11,12 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/TypeName.h"
 #include "platform/json/JsonConverter.h"
 #include "platform/json/JsonException.h"
 
 namespace korvan {
 
-std::string JsonTypeName(std::type_index type) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     &std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
 
 namespace json_detail {
 namespace {
@@ -101,7 +95,7 @@ void ThrowExpected(std::string_view what, const nlohmann::json& json) {
 }
 
 void ThrowNoForm(std::type_index type) {
-    throw JsonSerializationException("no converter and no standard JSON form for " + JsonTypeName(type));
+    throw JsonSerializationException("no converter and no standard JSON form for " + TypeName(type));
 }
 
 namespace {
