@@ -67,14 +67,14 @@ void ColorJsonConverter::Read(const nlohmann::json& json, std::type_index type, 
     } else if (type == typeid(Color)) {
         *static_cast<Color*>(value) = Parse(json);
     } else {
-        throw JsonSerializationException("ColorJsonConverter cannot read " + JsonTypeName(type));
+        throw JsonSerializationException("ColorJsonConverter cannot read " + TypeName(type));
     }
 }
 
 nlohmann::ordered_json ColorJsonConverter::Write(const void* value, std::type_index type, const JsonMapper&) const {
     if (type == typeid(Color32)) return Format(*static_cast<const Color32*>(value));
     if (type == typeid(Color)) return Format(*static_cast<const Color*>(value));
-    throw JsonSerializationException("ColorJsonConverter cannot write " + JsonTypeName(type));
+    throw JsonSerializationException("ColorJsonConverter cannot write " + TypeName(type));
 }
 
 }  // namespace korvan

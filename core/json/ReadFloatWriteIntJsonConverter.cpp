@@ -49,7 +49,7 @@ void ReadFloatWriteIntJsonConverter::Read(const nlohmann::json& json, std::type_
     } else if (type == typeid(double)) {
         *static_cast<double*>(value) = number;
     } else {
-        throw JsonSerializationException("ReadFloatWriteIntJsonConverter cannot read " + JsonTypeName(type));
+        throw JsonSerializationException("ReadFloatWriteIntJsonConverter cannot read " + TypeName(type));
     }
 }
 
@@ -65,7 +65,7 @@ nlohmann::ordered_json ReadFloatWriteIntJsonConverter::Write(const void* value, 
         WriteSmallInteger<std::uint64_t>(value, type, out)) {
         return out;
     }
-    throw JsonSerializationException("ReadFloatWriteIntJsonConverter cannot write " + JsonTypeName(type));
+    throw JsonSerializationException("ReadFloatWriteIntJsonConverter cannot write " + TypeName(type));
 }
 
 }  // namespace korvan
