@@ -1,0 +1,58 @@
+#include "core/space/KorvanCoreInstaller.h"
+
+#include "core/actions/ActionHandlerManagers.h"
+#include "core/data/LocalizationProvider.h"
+#include "core/space/KorvanSDK.h"
+#include "core/space/SpaceInstaller.h"
+#include "core/space/SpaceModelInstaller.h"
+#include "core/settings/SettingsProvider.h"
+#include "core/utils/PhysicalSizeCalculator.h"
+#include "core/utils/ScreenDpiProvider.h"
+#include "core/utils/TransformFactory.h"
+#include "core/utils/XorStringObfucator.h"
+
+namespace korvan {
+
+KorvanCoreInstaller::KorvanCoreInstaller(Settings settings)
+    : ProjectInstaller("KorvanCoreInstaller"), settings_(std::move(settings)) {
+    if (!settings_.SpaceModelTemplate) settings_.SpaceModelTemplate = SpaceModelTemplate();
+}
+
+void KorvanCoreInstaller::Install() {
+    auto& container = Container();
+    container.Bind<engine::Template>().FromInstance(settings_.SpaceModelTemplate).WhenInjectedInto<SpaceInstaller>();
+    container.Bind<SpotsSettingsAsset>().FromInstance(settings_.SpotsSettings).WhenInjectedInto<SpaceInstaller>();
+    container.Install<SpaceInstaller>();
+
+    container.Bind<RuntimeShadersSettings>().FromInstance(settings_.RuntimeShaders);
+    if (settings_.RuntimeShaders.BundlesAvailable)
+        container.BindInterfacesTo<BuiltInRuntimeShaders>().AsSingle().NonLazy();
+    else
+        container.BindInterfacesTo<UnavailableRuntimeShaders>().AsSingle().NonLazy();
+
+    container.BindInterfacesTo<OpenUrlActionHandlerManager>().AsSingle();
+    container.BindInterfacesTo<QuestionActionHandlerManager>().AsSingle();
+    container.BindInterfacesTo<SpaceSwitchActionManager>().AsSingle();
+    container.Bind<ILocalizationProvider>().To<LocalizationProvider>().AsSingle();
+
+    container.Bind<ITransformFactory>().To<TransformFactory>().AsSingle();
+    container.Bind<ISettingsProvider, SettingsProvider>().To<SettingsProvider>().AsSingle().NonLazy();
+
+    container.Bind<IScreenDpiProvider>().To<ScreenDpiProvider>().AsSingle();
+    container.Bind<IPhysicalSizeCalculator>()
+        .FromMethod([](di::InjectContext& context) {
+            return std::make_shared<PhysicalSizeCalculator>(*context.Resolve<IScreenDpiProvider>());
+        })
+        .AsSingle();
+    container.Bind<IStringObfuscator>().To<XorStringObfucator>().AsSingle();
+
+    // From a private sub-container, where the facade's own texture downloader and cache will live.
+    container.Bind<KorvanSDK::DependenciesContainer>()
+        .FromSubContainerResolve([](di::DiContainer& facade) {
+            facade.Bind<KorvanSDK::DependenciesContainer>().AsSingle().NonLazy();
+        })
+        .AsCached()
+        .NonLazy();
+}
+
+}  // namespace korvan

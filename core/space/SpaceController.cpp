@@ -1,0 +1,9 @@
+#include "core/space/SpaceController.h"
+
+#include "platform/engine/Resources.h"
+
+namespace korvan {
+
+void SpaceController::LateDispose() { engine::Resources::UnloadUnusedAssets(); }
+
+}  // namespace korvan

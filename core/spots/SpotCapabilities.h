@@ -1,0 +1,53 @@
+#pragma once
+// Capabilities that spot types add to their models; callers test for them and skip spots that
+// lack them. (Those whose members need the render, media or editor layers join with them.)
+
+#include "platform/rx/ReactiveCommand.h"
+#include "platform/rx/ReactiveProperty.h"
+
+namespace korvan {
+
+// The spot can be clicked; HasClickAction is set when a click action is wired.
+class IClickableSpotModel {
+public:
+    virtual ~IClickableSpotModel() = default;
+    virtual const rx::ReactiveCommand<>& Click() const = 0;
+    virtual const rx::ReactiveProperty<bool>& HasClickAction() const = 0;
+};
+
+// Returns to the state right after loading.
+class IResettableSpotModel {
+public:
+    virtual ~IResettableSpotModel() = default;
+    virtual const rx::ReactiveCommand<>& Reset() const = 0;
+};
+
+// Stops and continues time-based content.
+class IPausableSpotModel {
+public:
+    virtual ~IPausableSpotModel() = default;
+    virtual const rx::ReactiveCommand<>& Pause() const = 0;
+    virtual const rx::ReactiveCommand<>& Resume() const = 0;
+};
+
+// Jumps to a point of time-based content, given as a fraction 0 to 1.
+class ISetTimeBasedSpotModel {
+public:
+    virtual ~ISetTimeBasedSpotModel() = default;
+    virtual const rx::ReactiveCommand<float>& SetTime() const = 0;
+};
+
+// The content plays sound.
+class IMediaBasedSpotModel {
+public:
+    virtual ~IMediaBasedSpotModel() = default;
+    virtual const rx::ReactiveProperty<bool>& HasAudio() const = 0;
+};
+
+// Marks spot types that orient themselves: the editor offers no rotation for them.
+class IAutoRotateSpotModel {
+public:
+    virtual ~IAutoRotateSpotModel() = default;
+};
+
+}  // namespace korvan

@@ -1,0 +1,68 @@
+#pragma once
+// The base of every spot template's installer: a component on the template's root, beside its
+// GameObjectContext, that receives the spot record when the spot is created.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "core/hit-testing/HitTestablesCollection.h"
+#include "core/spots/ISpotModel.h"
+#include "platform/di/Installer.h"
+#include "platform/di/TypeName.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/rx/Observable.h"
+
+namespace korvan {
+
+namespace detail {
+// The class name without its namespaces, for the installers' messages.
+std::string ShortTypeName(const std::string& qualified);
+}  // namespace detail
+
+// TDerived: the concrete installer; TModel: its model class; TResponse: its record class.
+// InstallBindings of the derived class calls InstallSpotBindings() first, then binds its record
+// (Record()), model and controllers. Once the instance starts, the installer destroys its root
+// object when the model is disposed. Main thread only.
+template <typename TDerived, typename TModel, typename TResponse>
+class SpotInstaller : public engine::Component, public di::IInstaller, public di::IInjectable {
+public:
+    // The objects of the template's content that take part in hit testing; set by the template.
+    engine::Ref<HitTestablesCollection> HitTestables;
+
+    void Construct(di::InjectContext& context) override { record_ = context.TryResolve<TResponse>(); }
+
+protected:
+    const std::shared_ptr<TResponse>& Record() const { return record_; }
+
+    void InstallSpotBindings() {
+        const std::string name = detail::ShortTypeName(di::TypeName<TDerived>());
+        if (!HitTestables) throw std::logic_error(name + "'s hit testables cannot be null");
+        if (!record_) throw std::logic_error(name + "'s spot record cannot be null");
+        auto& container = Container();
+        container.template Bind<Guid>().template FromResolveGetter<ISpotModel>(
+            [](ISpotModel& model) { return model.Uuid(); });
+        container.template Bind<engine::Ref<engine::GameObject>>().FromInstance(
+            engine::Ref<engine::GameObject>(&GetGameObject()));
+        container.template Bind<engine::Ref<HitTestablesCollection>>().FromInstance(HitTestables);
+    }
+
+    void Start() override {
+        auto model = Container().template Resolve<TModel>();
+        engine::Ref<engine::GameObject> self(&GetGameObject());
+        disposedSubscription_ = model->Disposed().Subscribe([self] {
+            if (self) engine::Object::Destroy(engine::Ref<engine::Object>(self.Get()));
+        });
+    }
+
+    void OnDestroy() override {
+        if (disposedSubscription_) disposedSubscription_->Dispose();
+    }
+
+private:
+    std::shared_ptr<TResponse> record_;
+    DisposablePtr disposedSubscription_;
+};
+
+}  // namespace korvan

@@ -1,0 +1,260 @@
+// Loading a space record: spot creation, load states, progress, errors, cancellation, auto-load and
+// the runtime shader gate, on the stepped clock.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/data/GltfSpotResponse.h"
+#include "core/data/ImageSpotResponse.h"
+#include "core/data/UnknownSpotResponse.h"
+#include "core/data/BlocksSpotResponse.h"
+#include "core/data/VideoSpotResponse.h"
+#include "core/tests/space/SpaceHarness.h"
+#include "core/tests/space/TestSpots.h"
+
+using namespace korvan;
+using namespace korvan::testing;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::SizeIs;
+
+namespace {
+
+using ImageSpot = DrivenSpotModel<ImageSpotResponse>;
+using GltfSpot = DrivenSpotModel<GltfSpotResponse>;
+
+std::shared_ptr<SpotTemplates> DrivenTemplates() {
+    auto templates = std::make_shared<SpotTemplates>();
+    templates->ImageSpotTemplate = DrivenSpotTemplate<ImageSpotResponse>();
+    templates->GltfSpotTemplate = DrivenSpotTemplate<GltfSpotResponse>();
+    templates->UnknownSpotTemplate = DrivenSpotTemplate<UnknownSpotResponse>();
+    templates->BlocksSpotTemplate = DrivenSpotTemplate<BlocksSpotResponse>();
+    return templates;
+}
+
+template <typename TResponse>
+std::shared_ptr<TResponse> Spot(const std::string& name, bool showOnStart = true) {
+    auto spot = std::make_shared<TResponse>();
+    spot->Uuid = Guid::NewGuid();
+    spot->Name = name;
+    spot->ShowOnStart = showOnStart;
+    return spot;
+}
+
+std::shared_ptr<SpaceResponse> Space(std::vector<std::shared_ptr<SpotResponse>> spots) {
+    auto space = std::make_shared<SpaceResponse>(Guid::NewGuid());
+    space->Title = "Test space";
+    space->Spots = std::move(spots);
+    return space;
+}
+
+void Finish(const std::shared_ptr<ISpotModel>& spot, std::exception_ptr error = nullptr) {
+    if (error) {
+        spot->LoadError().SetValue(error);
+        spot->LoadState().SetValue(LoadStates::Failed);
+    } else {
+        spot->LoadProgress().SetValue(1.0f);
+        spot->LoadState().SetValue(LoadStates::Loaded);
+    }
+}
+
+std::string Message(const std::exception_ptr& error) { return Log::Describe(error); }
+
+class SpaceLoadingTest : public ::testing::Test {
+protected:
+    explicit SpaceLoadingTest(RuntimeShadersSettings shaders = {}) : harness(DrivenTemplates(), shaders) {}
+
+    engine::Ref<KorvanSpace> Open(std::vector<std::shared_ptr<SpotResponse>> spots) {
+        auto space = KorvanSDK::LoadSpace(Space(std::move(spots)));
+        model = space->GetSpaceModel();
+        space->OnLoadProgress().Subscribe([this](const KorvanSpace::LoadProgressEventArgs& e) {
+            progressEvents.push_back(e.Progress);
+        });
+        space->OnLoadFailed().Subscribe([this](const KorvanSpace::LoadFailedEventArgs& e) {
+            failedEvents.push_back(e.Exceptions);
+        });
+        space->OnLoadStart().Subscribe([this] { ++startEvents; });
+        space->OnLoadComplete().Subscribe([this] { ++completeEvents; });
+        return space;
+    }
+    std::shared_ptr<ISpotModel> SpotAt(int index) const { return model->Spots()[index]; }
+
+    SpaceHarness harness;
+    std::shared_ptr<SpaceModel> model;
+    std::vector<float> progressEvents;
+    std::vector<std::vector<std::exception_ptr>> failedEvents;
+    int startEvents = 0, completeEvents = 0;
+};
+
+class UnavailableShadersTest : public SpaceLoadingTest {
+protected:
+    UnavailableShadersTest() : SpaceLoadingTest(RuntimeShadersSettings{false, "shader bundles unreachable"}) {}
+};
+
+}  // namespace
+
+TEST_F(SpaceLoadingTest, ASpaceWithoutSpotsLoadsOneFrameAfterLoadWithFullProgress) {
+    auto space = Open({});
+    EXPECT_EQ(space->Title(), "Test space");
+    EXPECT_TRUE(space->Load());
+    EXPECT_FALSE(space->Load());  // already loading
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Loading);
+    EXPECT_EQ(startEvents, 1);
+
+    harness.Tick();
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Loaded);
+    EXPECT_FLOAT_EQ(model->LoadProgress().Value(), 1.0f);
+    EXPECT_EQ(completeEvents, 1);
+    EXPECT_FALSE(space->Load());  // a loaded space does not load again
+    EXPECT_THAT(progressEvents, ElementsAre(1.0f));
+}
+
+TEST_F(SpaceLoadingTest, ProgressIsTheAverageOfTheSpotsTakenAtMostOnceAFrame) {
+    auto space = Open({Spot<ImageSpotResponse>("a"), Spot<ImageSpotResponse>("b")});
+    ASSERT_EQ(model->Spots().Count(), 2);
+    space->Load();
+    harness.Tick();  // the gate lets the load through: both spots are loading
+    EXPECT_EQ(SpotAt(0)->LoadState().Value(), LoadStates::Loading);
+
+    SpotAt(0)->LoadProgress().SetValue(0.2f);
+    SpotAt(0)->LoadProgress().SetValue(0.5f);
+    SpotAt(1)->LoadProgress().SetValue(1.0f);
+    EXPECT_TRUE(progressEvents.empty());  // nothing before the frame's sample
+    harness.Tick();
+    EXPECT_FLOAT_EQ(model->LoadProgress().Value(), 0.75f);
+    EXPECT_THAT(progressEvents, ElementsAre(0.75f));  // one value for the three changes
+    harness.Tick(3);
+    EXPECT_THAT(progressEvents, ElementsAre(0.75f));  // no change, nothing new
+
+    Finish(SpotAt(0));
+    Finish(SpotAt(1));
+    harness.Tick();
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Loaded);
+    // The frame that completes the load ends the progress watch before it samples.
+    EXPECT_FLOAT_EQ(model->LoadProgress().Value(), 0.75f);
+}
+
+TEST_F(SpaceLoadingTest, AFailedSpotFailsTheSpaceWithTheCollectedErrorsOnceEverySpotHasFinished) {
+    auto space = Open({Spot<ImageSpotResponse>("a"), Spot<ImageSpotResponse>("b"), Spot<ImageSpotResponse>("c")});
+    space->Load();
+    harness.Tick();
+    const auto failure = std::make_exception_ptr(std::runtime_error("image missing"));
+    Finish(SpotAt(1), failure);
+    Finish(SpotAt(0));
+    harness.Tick(2);
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Loading);  // c is still loading
+    EXPECT_TRUE(failedEvents.empty());
+
+    Finish(SpotAt(2));
+    harness.Tick();
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Failed);
+    ASSERT_TRUE(model->LoadErrors().Value());
+    ASSERT_THAT(*model->LoadErrors().Value(), SizeIs(1));
+    EXPECT_EQ(Message(model->LoadErrors().Value()->front()), "image missing");
+    ASSERT_THAT(failedEvents, SizeIs(1));
+    ASSERT_THAT(failedEvents[0], SizeIs(1));  // the event carries the errors
+
+    // A new load loads only the failed spot again; the loaded ones stay loaded.
+    EXPECT_TRUE(space->Load());
+    EXPECT_EQ(startEvents, 2);
+    harness.Tick();
+    EXPECT_EQ(SpotAt(0)->LoadState().Value(), LoadStates::Loaded);
+    EXPECT_EQ(SpotAt(1)->LoadState().Value(), LoadStates::Loading);
+    Finish(SpotAt(1));
+    harness.Tick();
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Loaded);
+    EXPECT_EQ(model->LoadErrors().Value(), nullptr);
+    EXPECT_EQ(completeEvents, 1);
+}
+
+TEST_F(SpaceLoadingTest, ASpotThatFailsWithoutAnErrorFailsTheSpaceWithAnEmptyErrorList) {
+    auto space = Open({Spot<ImageSpotResponse>("a")});
+    space->Load();
+    harness.Tick();
+    SpotAt(0)->LoadState().SetValue(LoadStates::Failed);
+    harness.Tick();
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Failed);
+    ASSERT_TRUE(model->LoadErrors().Value());
+    EXPECT_TRUE(model->LoadErrors().Value()->empty());
+}
+
+TEST_F(SpaceLoadingTest, ChangingTheDataCancelsARunningLoad) {
+    auto space = Open({Spot<ImageSpotResponse>("a")});
+    space->Load();
+    harness.Tick();
+    SpotAt(0)->LoadProgress().SetValue(0.5f);
+    harness.Tick();
+    EXPECT_FLOAT_EQ(model->LoadProgress().Value(), 0.5f);
+
+    model->Data().SetValue(Space({Spot<ImageSpotResponse>("new")}));
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::None);
+    EXPECT_FLOAT_EQ(model->LoadProgress().Value(), 0.0f);
+    EXPECT_EQ(model->LoadErrors().Value(), nullptr);
+    ASSERT_EQ(model->Spots().Count(), 1);
+    EXPECT_EQ(SpotAt(0)->AbstractResponse()->Name, "new");
+    harness.Tick(3);
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::None);  // the old load's watches are gone
+    EXPECT_EQ(SpotAt(0)->LoadState().Value(), LoadStates::None);
+
+    // A load whose data changes before its gate opens never starts its spots.
+    space->Load();
+    model->Data().SetValue(Space({Spot<ImageSpotResponse>("newer")}));
+    harness.Tick(2);
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::None);
+    EXPECT_EQ(AsDriven<ImageSpotResponse>(SpotAt(0))->Calls()->loads, 0);
+}
+
+TEST_F(SpaceLoadingTest, AutoLoadStartsOneFrameLaterAndDoesNotRestartAFailedLoad) {
+    Open({Spot<ImageSpotResponse>("a")});
+    model->AutoLoad().SetValue(true);
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::None);
+    harness.Tick();
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Loading);
+    harness.Tick();
+    Finish(SpotAt(0), std::make_exception_ptr(std::runtime_error("broken")));
+    harness.Tick(3);
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Failed);
+    EXPECT_EQ(startEvents, 1);
+}
+
+TEST_F(SpaceLoadingTest, SpotsNeedingShadersWaitForThemToBeReady) {
+    auto space = Open({Spot<GltfSpotResponse>("model")});
+    auto shaders = harness.Project().Resolve<IRuntimeShaders>();
+    space->Load();
+    harness.Tick();  // the gate starts the shaders
+    EXPECT_EQ(shaders->State().Value(), RuntimeShadersStates::Initializing);
+    EXPECT_EQ(SpotAt(0)->LoadState().Value(), LoadStates::None);
+    harness.Tick();
+    EXPECT_EQ(shaders->State().Value(), RuntimeShadersStates::Ready);
+    EXPECT_EQ(SpotAt(0)->LoadState().Value(), LoadStates::Loading);
+    Finish(SpotAt(0));
+    harness.Tick();
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Loaded);
+}
+
+TEST_F(UnavailableShadersTest, AShaderFailureFailsTheLoadWithThatErrorAndALaterLoadTriesAgain) {
+    auto space = Open({Spot<GltfSpotResponse>("model"), Spot<ImageSpotResponse>("image")});
+    space->Load();
+    harness.Tick(2);
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Failed);
+    ASSERT_TRUE(model->LoadErrors().Value());
+    ASSERT_THAT(*model->LoadErrors().Value(), SizeIs(1));
+    EXPECT_EQ(Message(model->LoadErrors().Value()->front()), "shader bundles unreachable");
+    EXPECT_EQ(SpotAt(0)->LoadState().Value(), LoadStates::None);  // no spot was started
+
+    EXPECT_TRUE(space->Load());
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Loading);
+    harness.Tick(2);
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Failed);  // tried again, failed again
+    ASSERT_THAT(failedEvents, SizeIs(2));
+    EXPECT_THAT(failedEvents[1], SizeIs(1));
+}
+
+TEST_F(UnavailableShadersTest, SpotsWithoutShaderNeedsLoadWhateverTheShaders) {
+    auto space = Open({Spot<ImageSpotResponse>("image")});
+    space->Load();
+    harness.Tick();
+    Finish(SpotAt(0));
+    harness.Tick();
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Loaded);
+}

@@ -1,0 +1,15 @@
+#include "spots/BuiltInSpotTemplates.h"
+
+#include "spots/code/BlocksSpotInstaller.h"
+#include "spots/unknown/UnknownSpot.h"
+
+namespace korvan {
+
+std::shared_ptr<SpotTemplates> BuiltInSpotTemplates() {
+    auto templates = std::make_shared<SpotTemplates>();
+    templates->BlocksSpotTemplate = BlocksSpotTemplate();
+    templates->UnknownSpotTemplate = UnknownSpotTemplate();
+    return templates;
+}
+
+}  // namespace korvan
