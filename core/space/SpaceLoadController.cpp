@@ -119,6 +119,9 @@ void SpaceLoadController::CommenceLoad() {
                                          std::make_shared<const std::vector<std::exception_ptr>>(*errors));
                                      model_->LoadState().SetValue(LoadStates::Failed);
                                  } else {
+                                     // The progress watch may not have sampled the last spot
+                                     // values; a loaded space is complete.
+                                     model_->LoadProgress().SetValue(1.0f);
                                      model_->LoadState().SetValue(LoadStates::Loaded);
                                  }
                              }));

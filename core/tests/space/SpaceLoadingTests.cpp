@@ -130,8 +130,9 @@ TEST_F(SpaceLoadingTest, ProgressIsTheAverageOfTheSpotsTakenAtMostOnceAFrame) {
     Finish(SpotAt(1));
     harness.Tick();
     EXPECT_EQ(model->LoadState().Value(), LoadStates::Loaded);
-    // The frame that completes the load ends the progress watch before it samples.
-    EXPECT_FLOAT_EQ(model->LoadProgress().Value(), 0.75f);
+    // The frame that completes the load ends the progress watch before it samples; a loaded
+    // space still reports itself complete.
+    EXPECT_FLOAT_EQ(model->LoadProgress().Value(), 1.0f);
 }
 
 TEST_F(SpaceLoadingTest, AFailedSpotFailsTheSpaceWithTheCollectedErrorsOnceEverySpotHasFinished) {

@@ -45,6 +45,7 @@ TEST_F(KorvanCommandTest, ALoadedSpaceExitsZeroAndReportsItsSpotsPerType) {
     EXPECT_EQ(Open("code-and-unknown.json", true), kLoaded);
     auto summary = Summary();
     EXPECT_EQ(summary["state"], "Loaded");
+    EXPECT_EQ(summary["progress"], 1.0);
     EXPECT_EQ(summary["space"]["name"], "Scripted gallery");
     EXPECT_EQ(summary["spots"]["BlocksSpotResponse"], 2);
     EXPECT_EQ(summary["spots"]["UnknownSpotResponse"], 2);
