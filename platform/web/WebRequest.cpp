@@ -233,6 +233,7 @@ void WebRequest::TakeOutcome() {
     result_ = outcome->result;
     error_ = std::move(outcome->error);
     responseCode_ = outcome->responseCode;
+    connected_ = outcome->connected;
     responseHeaders_ = std::move(outcome->responseHeaders);
     finalUrl_ = std::move(outcome->finalUrl);
     if (download_) download_->data_ = std::move(outcome->body);

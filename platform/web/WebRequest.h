@@ -119,6 +119,10 @@ public:
     const std::string& Error() const { return error_; }  // empty on success
     // The final answer's status; 0 without a complete answer (connection errors) and for file://.
     long ResponseCode() const { return responseCode_; }
+    // Whether a connection to the server was made, so that the server may have received the
+    // request, or part of it. False when none could be made: refused, host not found, timed out
+    // or aborted while connecting, or failed before sending.
+    bool Connected() const { return connected_; }
     // Headers of the final answer in arrival order (those of redirects are dropped).
     const HeaderList& ResponseHeaders() const { return responseHeaders_; }
     std::optional<std::string> GetResponseHeader(std::string_view name) const;
@@ -156,6 +160,7 @@ private:
     WebRequestResult result_ = WebRequestResult::InProgress;
     std::string error_;
     long responseCode_ = 0;
+    bool connected_ = false;
     HeaderList responseHeaders_;
     std::string finalUrl_;
     float uploadProgress_ = 0, downloadProgress_ = 0;

@@ -189,6 +189,24 @@ WebRequestResult ResultOf(CURLcode code) {
     }
 }
 
+// Whether the transfer got as far as a connection, so that the server may have seen the request.
+bool MadeConnection(CURL* easy, CURLcode code, long status) {
+    if (status != 0) return true;
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+            return false;
+        default:
+            break;
+    }
+    curl_off_t connectTime = 0;
+    curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime);
+    long requestSize = 0;
+    curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestSize);
+    return connectTime > 0 || requestSize > 0;
+}
+
 // The process-wide worker: one thread, one multi handle, fed through a command queue.
 class Driver {
 public:
@@ -439,6 +457,7 @@ private:
             outcome.result = WebRequestResult::ProtocolError;
             outcome.error = t.statusLine.empty() ? fmt::format("HTTP error {}", status) : t.statusLine;
         }
+        outcome.connected = MadeConnection(t.easy, code, status);
         // Without a complete answer there is no status to report, even if a status line arrived.
         if (outcome.result == WebRequestResult::ConnectionError) outcome.responseCode = 0;
         outcome.body = std::move(t.received);

@@ -43,6 +43,7 @@ struct TransferOutcome {
     HeaderList responseHeaders;
     Bytes body;  // memory sink only
     std::string finalUrl;
+    bool connected = false;  // a connection to the server was made
 };
 
 struct TransferProgress {
