@@ -1,5 +1,7 @@
 #include "core/space/KorvanCoreInstaller.h"
 
+#include "backend/pincodes/IProtectedSpacePincodeInputProviderManager.h"
+#include "backend/service/BackendInstaller.h"
 #include "core/actions/ActionHandlerManagers.h"
 #include "core/data/LocalizationProvider.h"
 #include "core/space/KorvanSDK.h"
@@ -16,13 +18,16 @@ namespace korvan {
 KorvanCoreInstaller::KorvanCoreInstaller(Settings settings)
     : ProjectInstaller("KorvanCoreInstaller"), settings_(std::move(settings)) {
     if (!settings_.SpaceModelTemplate) settings_.SpaceModelTemplate = SpaceModelTemplate();
+    if (!settings_.BackendSettings) settings_.BackendSettings = std::make_shared<BackendSettings>();
 }
 
 void KorvanCoreInstaller::Install() {
     auto& container = Container();
     container.Bind<engine::Template>().FromInstance(settings_.SpaceModelTemplate).WhenInjectedInto<SpaceInstaller>();
     container.Bind<SpotsSettingsAsset>().FromInstance(settings_.SpotsSettings).WhenInjectedInto<SpaceInstaller>();
+    container.Bind<BackendSettings>().FromInstance(settings_.BackendSettings).WhenInjectedInto<BackendInstaller>();
     container.Install<SpaceInstaller>();
+    container.Install<BackendInstaller>();
 
     container.Bind<RuntimeShadersSettings>().FromInstance(settings_.RuntimeShaders);
     if (settings_.RuntimeShaders.BundlesAvailable)
@@ -33,6 +38,7 @@ void KorvanCoreInstaller::Install() {
     container.BindInterfacesTo<OpenUrlActionHandlerManager>().AsSingle();
     container.BindInterfacesTo<QuestionActionHandlerManager>().AsSingle();
     container.BindInterfacesTo<SpaceSwitchActionManager>().AsSingle();
+    container.Bind<IProtectedSpacePincodeInputProviderManager>().To<ProtectedSpacePincodeInputProviderManager>().AsSingle();
     container.Bind<ILocalizationProvider>().To<LocalizationProvider>().AsSingle();
 
     container.Bind<ITransformFactory>().To<TransformFactory>().AsSingle();

@@ -1,9 +1,11 @@
 #pragma once
 // The runtime's project installer: binds, once per run, the services every space shares and the
-// SDK facade's dependencies.
+// SDK facade's dependencies, and installs the backend core (whose IBackendService gives way to one
+// the host bound before).
 
 #include <memory>
 
+#include "backend/http/BackendSettings.h"
 #include "core/space/ProjectInstaller.h"
 #include "core/spots/SpotTemplates.h"
 #include "platform/engine/Template.h"
@@ -22,6 +24,9 @@ public:
         std::shared_ptr<SpotsSettingsAsset> SpotsSettings;
         // Which runtime shader service is bound until the shader bundles come from the backend.
         RuntimeShadersSettings RuntimeShaders;
+        // The backend core's base address and request settings, given to the backend installer
+        // only; the defaults when none.
+        std::shared_ptr<korvan::BackendSettings> BackendSettings;
     };
 
     explicit KorvanCoreInstaller(Settings settings);

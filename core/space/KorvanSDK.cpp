@@ -124,6 +124,61 @@ engine::Ref<KorvanSpace> KorvanSDK::LoadSpace(std::shared_ptr<SpaceResponse> spa
     }
 }
 
+void KorvanSDK::LoadSpace(const LoadSpaceRequest& request, LoadSpaceResultCallback resultCallback,
+                          LoadSpaceErrorCallback errorCallback) {
+    LoadSpace(request, std::move(resultCallback), std::move(errorCallback), CancellationToken::None());
+}
+
+void KorvanSDK::LoadSpace(const LoadSpaceRequest& request, LoadSpaceResultCallback resultCallback,
+                          LoadSpaceErrorCallback errorCallback, const CancellationToken& cancellation) {
+    const auto& dependencies = Require();
+    // Nothing is sent for a load given up before it started.
+    if (cancellation.IsCancellationRequested()) return;
+
+    auto fail = [errorCallback](std::exception_ptr error) {
+        if (errorCallback) errorCallback(std::move(error));
+    };
+    auto received = std::make_shared<bool>(false);
+    auto subscription = dependencies.backendService->LoadSpace(request.SpaceUuid, nullptr)
+                            .Subscribe(
+                                [uuid = request.SpaceUuid, resultCallback, fail, received](const SpaceResponse& data) {
+                                    *received = true;
+                                    auto record = std::make_shared<SpaceResponse>(data);
+                                    std::optional<SpaceUnsupportedException> unsupported;
+                                    if (!IsSpaceSupported(*record, unsupported)) {
+                                        fail(std::make_exception_ptr(*unsupported));
+                                        return;
+                                    }
+                                    engine::Ref<KorvanSpace> space;
+                                    try {
+                                        space = LoadSpace(std::move(record));
+                                    } catch (...) {
+                                        fail(std::current_exception());
+                                        return;
+                                    }
+                                    if (resultCallback) resultCallback(LoadSpaceResult(uuid, space));
+                                },
+                                fail,
+                                [fail, received] {
+                                    // Left without a record, the caller would wait forever.
+                                    if (!*received)
+                                        fail(std::make_exception_ptr(
+                                            OperationCanceledException("The space load ended without a space.")));
+                                });
+    AddTo(std::move(subscription), cancellation);
+}
+
+std::shared_ptr<IProtectedSpacePincodeInputProvider> KorvanSDK::ProtectedSpacePincodeInputProvider() {
+    return Require().pincodeInputProviderManager->InputProvider();
+}
+void KorvanSDK::SetProtectedSpacePincodeInputProvider(std::shared_ptr<IProtectedSpacePincodeInputProvider> provider) {
+    Require().pincodeInputProviderManager->SetInputProvider(std::move(provider));
+}
+std::string KorvanSDK::ProtectedSpacePincodeCacheUserId() { return Require().pincodeCache->UserIdentifier(); }
+void KorvanSDK::SetProtectedSpacePincodeCacheUserId(const std::string& userId) {
+    Require().pincodeCache->SetUserIdentifier(userId);
+}
+
 std::shared_ptr<IOpenUrlActionHandler> KorvanSDK::OpenUrlActionHandler() {
     return Require().openUrlActionManager->Handler();
 }

@@ -2,15 +2,20 @@
 // The `korvan` program's commands, apart from main() so that tests can run them.
 //
 //   korvan open FILE [--json]
+//   korvan open --uuid ID --backend URL [--pincode CODE] [--json]
 //
-// `open` starts the headless runtime, loads the space record in FILE (JSON) through KorvanSDK,
-// reports the load progress as it changes and the final state with every collected error; with
-// --json it prints one JSON summary instead (state, progress, spots per type, errors).
+// `open` starts the headless runtime, takes the space record from FILE (JSON) or fetches the
+// space ID from the backend at URL (its base address, e.g. https://host/api/v2) through
+// KorvanSDK, loads it, reports the load progress as it changes and the final state with every
+// collected error; with --json it prints one JSON summary instead (state, progress, spots per
+// type, errors). CODE answers a protected space's pincode question; it is never remembered.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "backend/service/OpenSpaceFromBackend.h"
 #include "platform/engine/Runtime.h"
 
 namespace korvan::tool {
@@ -18,16 +23,20 @@ namespace korvan::tool {
 // Exit codes.
 enum ExitCode : int {
     kLoaded = 0,
-    kFailed = 1,       // the space or one of its spots failed to load, or the load did not end in time
+    kFailed = 1,       // the space could not be fetched, it or one of its spots failed to load, or the
+                       // command did not end in time
     kUnsupported = 2,  // the support check refused the space
     kBadInput = 3,     // the file cannot be read or holds no valid space record
     kUsage = 64,
 };
 
 struct OpenOptions {
+    // The file form: the record's file.
     std::string file;
+    // The --uuid form, in place of a file.
+    std::optional<OpenSpaceFromBackendOptions> backend;
     bool json = false;
-    // Real seconds the load may take before it counts as failed.
+    // Real seconds the fetch and the load together may take before they count as failed.
     double timeoutSeconds = 300.0;
     engine::RuntimeSettings runtime;
 };

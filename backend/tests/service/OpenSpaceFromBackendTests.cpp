@@ -1,13 +1,15 @@
-// `korvan open --uuid ID --backend URL [--pincode CODE]` below the program: its arguments, and the
-// load through the backend core against a loopback server.
+// What `korvan open --uuid ID --backend URL [--pincode CODE]` takes from the backend layer: its
+// arguments and the one-line description of each failure kind. The fetch itself runs through
+// KorvanSDK and is tested with the program.
 
 #include <gmock/gmock.h>
 
+#include "backend/http/KorvanBackendException.h"
+#include "backend/http/NoInternetConnectionException.h"
+#include "backend/http/UnauthorizedAccessException.h"
 #include "backend/service/OpenSpaceFromBackend.h"
-#include "backend/tests/http/BackendTestSupport.h"
-#include "backend/tests/pincodes/PincodeTestSupport.h"
 
-namespace korvan::backendtests {
+namespace korvan {
 namespace {
 
 using ::testing::HasSubstr;
@@ -36,44 +38,24 @@ TEST(OpenSpaceFromBackendArguments, ReadTheUuidTheBackendAndThePincode) {
     }
 }
 
-class OpenSpaceFromBackendTest : public BackendTest {
-protected:
-    OpenSpaceFromBackendResult Open(const std::vector<std::string>& extra) {
-        std::vector<std::string> arguments = {"--uuid", kUuid, "--backend", server_.Url("/api/v2")};
-        arguments.insert(arguments.end(), extra.begin(), extra.end());
-        return LoadSpaceFromBackend(runtime_.Runtime(), *ParseOpenSpaceFromBackendArguments(arguments));
-    }
-};
-
-TEST_F(OpenSpaceFromBackendTest, LoadsAProtectedSpaceWithTheGivenPincode) {
-    ServeProtectedSpace(server_, kUuid, "1234");
-    auto result = Open({"--pincode", "1234"});
-    ASSERT_TRUE(result.Space) << DescribeBackendFailure(result.Error);
-    EXPECT_EQ(result.Space->Uuid.ToString(), kUuid);
-    EXPECT_EQ(result.Space->Title, "Protected");
-    EXPECT_EQ(server_.Requests().size(), 2u);
+KorvanBackendException Refusal(HttpStatusCode status, std::string title) {
+    KorvanBackendException refusal;
+    refusal.StatusCode = status;
+    refusal.Title = std::move(title);
+    return refusal;
 }
 
-TEST_F(OpenSpaceFromBackendTest, FailuresSayWhatWentWrong) {
-    ServeProtectedSpace(server_, kUuid, "1234");
-    auto refused = Open({});
-    EXPECT_FALSE(refused.Space);
-    EXPECT_EQ(DescribeBackendFailure(refused.Error),
-              "the server refused the space: 403 Forbidden (Forbidden); a protected space needs --pincode CODE");
-
-    auto wrong = Open({"--pincode", "0000"});
-    EXPECT_THAT(DescribeBackendFailure(wrong.Error), HasSubstr("403 Forbidden"));
-
-    auto options = *ParseOpenSpaceFromBackendArguments({"--uuid", kUuid, "--backend", LoopbackServer::RefusedUrl("/api/v2")});
-    auto offline = LoadSpaceFromBackend(runtime_.Runtime(), options);
-    EXPECT_EQ(DescribeBackendFailure(offline.Error), "no connection to the backend");
-
-    const std::string gone = "0b8e5a47-7c1d-4f2e-8d3b-9a6c5e4f3a21";
-    server_.On("GET", "/api/v2/Space/" + gone).Reply(404, "<html>gone</html>");
-    auto missing = LoadSpaceFromBackend(
-        runtime_.Runtime(), *ParseOpenSpaceFromBackendArguments({"--uuid", gone, "--backend", server_.Url("/api/v2")}));
-    EXPECT_THAT(DescribeBackendFailure(missing.Error), HasSubstr("HTTP error 404"));
+TEST(DescribeBackendFailure, SaysWhatWentWrongByFailureKind) {
+    const std::vector<std::pair<std::exception_ptr, std::string>> cases = {
+        {std::make_exception_ptr(Refusal(HttpStatusCode::Forbidden, "Forbidden")),
+         "the server refused the space: 403 Forbidden (Forbidden); a protected space needs --pincode CODE"},
+        {std::make_exception_ptr(Refusal(HttpStatusCode::NotFound, "")), "the server refused the space: 404 NotFound"},
+        {std::make_exception_ptr(UnauthorizedAccessException()), "not authorised: the backend wants an access token"},
+        {std::make_exception_ptr(NoInternetConnectionException()), "no connection to the backend"},
+    };
+    for (const auto& [error, text] : cases) EXPECT_EQ(DescribeBackendFailure(error), text);
+    EXPECT_THAT(DescribeBackendFailure(std::make_exception_ptr(std::runtime_error("bad record"))), HasSubstr("bad record"));
 }
 
 }  // namespace
-}  // namespace korvan::backendtests
+}  // namespace korvan

@@ -1,6 +1,6 @@
 #pragma once
 // A stepped runtime with the project container installed through KorvanSDK, as a program starts
-// it, and helpers to read a space's spots and containers.
+// it (the backend at the settings' address, the defaults when none), and helpers to read a space's spots and containers.
 
 #include <memory>
 #include <string>
@@ -18,13 +18,15 @@ namespace korvan::testing {
 
 class SpaceHarness {
 public:
-    explicit SpaceHarness(std::shared_ptr<SpotTemplates> templates, RuntimeShadersSettings shaders = {}) {
+    explicit SpaceHarness(std::shared_ptr<SpotTemplates> templates, RuntimeShadersSettings shaders = {},
+                          std::shared_ptr<BackendSettings> backend = nullptr) {
         logSubscription_ = Log::OnMessage([this](const LogMessage& message) {
             if (message.level >= LogLevel::Error) errors.push_back(message.text);
         });
         KorvanCoreInstaller::Settings settings;
         settings.SpotsSettings = std::make_shared<SpotsSettingsAsset>(std::move(templates));
         settings.RuntimeShaders = std::move(shaders);
+        settings.BackendSettings = std::move(backend);
         engine::Resources::Add("Installers/KorvanCoreInstaller", std::make_shared<KorvanCoreInstaller>(settings));
         KorvanSDK::Initialize();
         di::ProjectContext::Instance().Install();

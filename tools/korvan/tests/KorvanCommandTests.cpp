@@ -1,4 +1,5 @@
-// The `korvan open` command on the shipped spaces: exit codes, text and JSON reports.
+// The `korvan open` command on the shipped spaces and on spaces fetched by uuid from a loopback
+// backend: exit codes, text and JSON reports.
 
 #include <filesystem>
 #include <sstream>
@@ -7,9 +8,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/testing/LoopbackServer.h"
 #include "tools/korvan/KorvanCommand.h"
 
 using namespace korvan::tool;
+using korvan::testing::LoopbackReply;
+using korvan::testing::LoopbackServer;
+using korvan::testing::RecordedRequest;
 using ::testing::HasSubstr;
 
 namespace {
@@ -23,12 +28,25 @@ protected:
     ~KorvanCommandTest() override { std::filesystem::remove_all(folder); }
 
     int Open(const std::string& space, bool json) {
-        OpenOptions options;
+        OpenOptions options = Options(json);
         options.file = std::string(KORVAN_SOURCE_DIR) + "/testdata/spaces/" + space;
+        return Open(options);
+    }
+    // `open --uuid ... --backend ...` with `arguments`.
+    int OpenUuid(const std::vector<std::string>& arguments, bool json) {
+        OpenOptions options = Options(json);
+        options.backend = korvan::ParseOpenSpaceFromBackendArguments(arguments);
+        return Open(options);
+    }
+    OpenOptions Options(bool json) const {
+        OpenOptions options;
         options.json = json;
         options.timeoutSeconds = 10;
         options.runtime.persistentDataPath = (folder / "data").string();
         options.runtime.temporaryCachePath = (folder / "cache").string();
+        return options;
+    }
+    int Open(const OpenOptions& options) {
         out.str("");
         err.str("");
         return korvan::tool::Open(options, out, err);
@@ -91,4 +109,102 @@ TEST(KorvanCommandLine, RefusesWhatItDoesNotUnderstand) {
     EXPECT_EQ(korvan::tool::Run({"open", "a.json", "b.json"}, out, err), kUsage);
     EXPECT_EQ(korvan::tool::Run({"open", "a.json", "--yaml"}, out, err), kUsage);
     EXPECT_THAT(err.str(), HasSubstr("usage: korvan open FILE [--json]"));
+    EXPECT_THAT(err.str(), HasSubstr("korvan open --uuid ID --backend URL [--pincode CODE] [--json]"));
+
+    const std::string uuid = "6f1c2b9e-0d4a-4c57-9a61-2f3e8b7d5c10";
+    for (const auto& wrong : std::vector<std::vector<std::string>>{
+             {"open", "--uuid", "nope", "--backend", "http://127.0.0.1:9"},
+             {"open", "--uuid", uuid},
+             {"open", "--backend", "http://127.0.0.1:9"},
+             {"open", "a.json", "--pincode", "1234"},
+             {"open", "a.json", "--uuid", uuid, "--backend", "http://127.0.0.1:9"},
+         }) {
+        err.str("");
+        EXPECT_EQ(korvan::tool::Run(wrong, out, err), kUsage) << ::testing::PrintToString(wrong);
+        EXPECT_THAT(err.str(), HasSubstr("usage:"));
+    }
+}
+
+// Spaces served at /api/v2/Space/<uuid> by a loopback backend.
+class KorvanOpenUuidTest : public KorvanCommandTest {
+protected:
+    static constexpr const char* kUuid = "6f1c2b9e-0d4a-4c57-9a61-2f3e8b7d5c10";
+    static std::string SpaceJson(const std::string& name, const std::string& version = "1.4.0") {
+        return std::string(R"({"id":")") + kUuid + R"(","name":")" + name + R"(","version":")" + version +
+               R"(","spotData":[]})";
+    }
+    std::string Path() const { return std::string("/api/v2/Space/") + kUuid; }
+    std::vector<std::string> Arguments(std::vector<std::string> extra = {}) const {
+        std::vector<std::string> arguments = {"--uuid", kUuid, "--backend", server.Url("/api/v2")};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return arguments;
+    }
+
+    LoopbackServer server;
+};
+
+TEST_F(KorvanOpenUuidTest, AFetchedSpaceIsLoadedAndReportedLikeAFile) {
+    server.On("GET", Path()).Reply(200, SpaceJson("Remote gallery"), "application/json");
+    EXPECT_EQ(OpenUuid(Arguments(), true), kLoaded);
+    auto summary = Summary();
+    EXPECT_EQ(summary["state"], "Loaded");
+    EXPECT_EQ(summary["space"]["id"], kUuid);
+    EXPECT_EQ(summary["space"]["name"], "Remote gallery");
+    EXPECT_EQ(summary["progress"], 1.0);
+    EXPECT_TRUE(summary["errors"].empty());
+
+    EXPECT_EQ(OpenUuid(Arguments(), false), kLoaded);
+    EXPECT_THAT(out.str(), HasSubstr(std::string("space: Remote gallery (") + kUuid + ")\n"));
+    EXPECT_THAT(out.str(), HasSubstr("state: Loaded\n"));
+}
+
+TEST_F(KorvanOpenUuidTest, AProtectedSpaceOpensWithThePincodeGivenWhichIsNotRemembered) {
+    server.On("GET", Path()).Handle([](const RecordedRequest& request, LoopbackReply& reply) {
+        reply.ContentType = "application/json";
+        if (request.Header("pincode") == "1234") {
+            reply.Body = SpaceJson("Protected");
+        } else {
+            reply.Status = 403;
+            reply.Body = R"({"status":403,"title":"Forbidden"})";
+        }
+    });
+    EXPECT_EQ(OpenUuid(Arguments({"--pincode", "1234"}), true), kLoaded);
+    EXPECT_EQ(Summary()["space"]["name"], "Protected");
+    const auto requests = server.Requests("GET", Path());
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_FALSE(requests[0].Header("pincode"));
+    EXPECT_EQ(requests[1].Header("pincode"), std::optional<std::string>("1234"));
+    // Nothing kept on the device: no pincode cache file was written.
+    std::vector<std::string> stored;
+    if (std::filesystem::exists(folder / "data"))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "data"))
+            if (entry.is_regular_file()) stored.push_back(entry.path().string());
+    EXPECT_THAT(stored, ::testing::IsEmpty());
+
+    EXPECT_EQ(OpenUuid(Arguments(), false), kFailed);
+    EXPECT_THAT(out.str(), HasSubstr("state: Failed\n"));
+    EXPECT_THAT(out.str(), HasSubstr("error: the server refused the space: 403 Forbidden (Forbidden); a protected "
+                                     "space needs --pincode CODE\n"));
+    EXPECT_EQ(OpenUuid(Arguments({"--pincode", "0000"}), false), kFailed);
+    EXPECT_THAT(out.str(), HasSubstr("403 Forbidden"));
+}
+
+TEST_F(KorvanOpenUuidTest, FetchFailuresSayWhatWentWrongAndExitOne) {
+    server.On("GET", Path()).Reply(404, "<html>gone</html>", "text/html");
+    EXPECT_EQ(OpenUuid(Arguments(), false), kFailed);
+    EXPECT_THAT(out.str(), HasSubstr("state: Failed\n"));
+    EXPECT_THAT(out.str(), HasSubstr("error: HTTP error 404"));
+    EXPECT_THAT(out.str(), ::testing::Not(HasSubstr("progress:")));  // no space was made
+
+    EXPECT_EQ(OpenUuid({"--uuid", kUuid, "--backend", LoopbackServer::RefusedUrl("/api/v2")}, true), kFailed);
+    EXPECT_EQ(Summary()["state"], "Failed");
+    EXPECT_EQ(Summary()["errors"][0], "no connection to the backend");
+}
+
+TEST_F(KorvanOpenUuidTest, AnUnsupportedFetchedSpaceExitsWithTheReason) {
+    server.On("GET", Path()).Reply(200, SpaceJson("Future", "1.5"), "application/json");
+    EXPECT_EQ(OpenUuid(Arguments(), true), kUnsupported);
+    EXPECT_EQ(Summary()["state"], "Unsupported");
+    EXPECT_EQ(Summary()["reason"], "OUTDATED");
+    EXPECT_EQ(Summary()["errors"][0], "Space requires Core version: 1.5");
 }
