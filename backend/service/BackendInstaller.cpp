@@ -5,7 +5,7 @@
 #include "backend/pincodes/BackendProtectedSpacePincodeHandler.h"
 #include "backend/pincodes/EncryptedFileSpacePincodeCache.h"
 #include "backend/service/BackendService.h"
-#include "core/json/CoreJsonConverters.h"
+#include "core/json/JsonConvertersInstaller.h"
 #include "core/json/JsonDotNetSerializer.h"
 
 namespace korvan {
@@ -15,7 +15,7 @@ BackendInstaller::BackendInstaller(std::shared_ptr<BackendSettings> settings)
 
 void BackendInstaller::InstallBindings() {
     auto& container = Container();
-    for (auto& converter : CoreJsonConverters()) container.Bind<IJsonConverter>().FromInstance(converter);
+    Install<JsonConvertersInstaller>();
     container.Bind<BackendSettings>().FromInstance(settings_);
     container.Bind<Api>().AsSingle();
     // Every converter bound in the container and its parents, bound before or after this one,

@@ -4,8 +4,10 @@
 
 #include "core/json/ColorJsonConverter.h"
 #include "core/json/CoreJsonConverters.h"
+#include "core/json/JsonConvertersInstaller.h"
 #include "core/json/SpotResponseJsonConverter.h"
 #include "core/tests/json/TestSerializers.h"
+#include "platform/di/DiContainer.h"
 #include "platform/json/JsonFields.h"
 
 using namespace korvan;
@@ -90,4 +92,14 @@ TEST(CoreJsonConverters, AreTheSpotConverterThenTheColourConverter) {
     ASSERT_EQ(converters.size(), 2u);
     EXPECT_EQ(typeid(*converters[0]), typeid(SpotResponseJsonConverter));
     EXPECT_EQ(typeid(*converters[1]), typeid(ColorJsonConverter));
+}
+
+TEST(JsonConvertersInstaller, BindsTheCoreConvertersInTheirOrder) {
+    auto container = di::DiContainer::Create();
+    container->Install<JsonConvertersInstaller>();
+    const auto bound = container->ResolveAll<IJsonConverter>();
+    ASSERT_EQ(bound.size(), 2u);
+    EXPECT_EQ(typeid(*bound[0]), typeid(SpotResponseJsonConverter));
+    EXPECT_EQ(typeid(*bound[1]), typeid(ColorJsonConverter));
+    EXPECT_EQ(bound[0], container->ResolveAll<IJsonConverter>()[0]);  // one instance each
 }
