@@ -28,10 +28,6 @@ bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\n\r\f\v
 
 constexpr std::string_view kBearer = "Bearer ";
 
-rx::Observable<rx::Unit> AsUnit(rx::Observable<std::string> text) {
-    return text.Select([](const std::string&) { return rx::Unit{}; });
-}
-
 }  // namespace
 
 // What a refresh yields: a new access token, and with a new login also a new refresh token.
@@ -285,6 +281,52 @@ rx::Observable<AppVersionResponse> AppBackendService::GetAppVersion(const std::s
         [api = api_, url = Url("/AppVersion/" + web::EscapePathSegment(platform)), headers = headers_] {
             return api->Get<AppVersionResponse>(url, headers);
         });
+}
+
+// ---- What the endpoint groups build their calls with
+
+template rx::Observable<std::string> AppBackendService::CallWithErrorHandling<std::string>(
+    std::function<rx::Observable<std::string>()> call, int reruns);
+
+rx::Observable<std::string> AppBackendService::Call(Send send, HeaderEdit edit) {
+    std::weak_ptr<AppBackendService> weak = weak_from_this();
+    return CallWithErrorHandling<std::string>([weak, send = std::move(send),
+                                               edit = std::move(edit)]() -> rx::Observable<std::string> {
+        auto self = weak.lock();
+        if (!self) return rx::Empty<std::string>();
+        Api::Headers headers = self->headers_;
+        if (edit) {
+            auto copy = self->CopyHeaders();
+            edit(*copy);
+            headers = std::move(copy);
+        }
+        return send(*self->api_, headers);
+    });
+}
+
+rx::Observable<std::string> AppBackendService::GetText(std::string url, HeaderEdit edit) {
+    return Call([url = std::move(url)](const Api& api, const Api::Headers& headers) { return api.GetRaw(url, headers); },
+                std::move(edit));
+}
+
+rx::Observable<std::string> AppBackendService::DeleteText(std::string url, HeaderEdit edit) {
+    return Call(
+        [url = std::move(url)](const Api& api, const Api::Headers& headers) { return api.DeleteRaw(url, headers); },
+        std::move(edit));
+}
+
+rx::Observable<std::string> AppBackendService::PostText(std::string url, RequestBody body, HeaderEdit edit) {
+    return Call([url = std::move(url), body = std::move(body)](const Api& api, const Api::Headers& headers) {
+        return api.PostRaw(url, headers, body);
+    },
+                std::move(edit));
+}
+
+rx::Observable<std::string> AppBackendService::PatchText(std::string url, RequestBody body, HeaderEdit edit) {
+    return Call([url = std::move(url), body = std::move(body)](const Api& api, const Api::Headers& headers) {
+        return api.PatchRaw(url, headers, body);
+    },
+                std::move(edit));
 }
 
 rx::Observable<std::string> AppBackendService::CustomGetText(std::string_view relativeUrl) {
