@@ -8,23 +8,13 @@
 #include "backend/http/WebRequestErrorException.h"
 #include "platform/engine/Log.h"
 #include "platform/rx/ErrorOperators.h"
+#include "platform/rx/Errors.h"
 #include "platform/rx/FrameScheduler.h"
 #include "platform/rx/TimeOperators.h"
 #include "platform/web/WebRequest.h"
 
 namespace korvan {
 namespace {
-
-template <class E>
-bool Is(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const E&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 void DisposeOf(DisposablePtr& disposable) {
     auto released = std::move(disposable);
@@ -193,12 +183,12 @@ private:
         if (stopped_) return;
         DisposeOf(mapping_);
         const bool repeatable = call_->Repeatable() || !connected;
-        if (repeatable && Is<WebRequestErrorException>(error) && webAttempts_ < retries_) {
+        if (repeatable && rx::IsError<WebRequestErrorException>(error) && webAttempts_ < retries_) {
             ++webAttempts_;
             ScheduleAttempt();
             return;
         }
-        if (repeatable && Is<NoInternetConnectionException>(error) && offlineAttempts_ < retries_) {
+        if (repeatable && rx::IsError<NoInternetConnectionException>(error) && offlineAttempts_ < retries_) {
             ++offlineAttempts_;
             webAttempts_ = 1;
             ScheduleAttempt();

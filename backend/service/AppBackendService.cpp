@@ -8,21 +8,11 @@
 #include "platform/rx/Combining.h"
 #include "platform/rx/Creation.h"
 #include "platform/rx/ErrorOperators.h"
+#include "platform/rx/Errors.h"
 #include "platform/web/UrlEscape.h"
 
 namespace korvan {
 namespace {
-
-template <class E>
-bool Is(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const E&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos; }
 
@@ -80,7 +70,7 @@ rx::Observable<T> AppBackendService::CallWithErrorHandling(std::function<rx::Obs
         auto self = weak.lock();
         // A call refused again after a successful refresh is not refreshed for again: a server
         // that keeps refusing it would make it repeat without end.
-        if (!self || reruns > 0 || !Is<UnauthorizedAccessException>(error)) return rx::Throw<T>(error);
+        if (!self || reruns > 0 || !rx::IsError<UnauthorizedAccessException>(error)) return rx::Throw<T>(error);
         return self->JoinRefresh(error).SelectMany([weak, call, reruns](const rx::Unit&) -> rx::Observable<T> {
             auto self = weak.lock();
             if (!self) return rx::Empty<T>();
@@ -147,7 +137,7 @@ rx::Observable<AppBackendService::Tokens> AppBackendService::RefreshSource(std::
         })
         .Catch([weak](std::exception_ptr failure) -> rx::Observable<Tokens> {
             auto self = weak.lock();
-            if (!self || !Is<KorvanBackendException>(failure)) return rx::Throw<Tokens>(failure);
+            if (!self || !rx::IsError<KorvanBackendException>(failure)) return rx::Throw<Tokens>(failure);
             return self->SessionExpired(failure);
         });
 }

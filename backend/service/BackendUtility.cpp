@@ -7,15 +7,15 @@
 
 #include "backend/http/KorvanBackendException.h"
 #include "backend/http/WebRequestErrorException.h"
-#include "backend/service/LocalizationParamsProviders.h"
+#include "platform/l10n/LocalizationParamsProviders.h"
 
 namespace korvan {
 
-class BackendUtility::HttpStatusCodeLocalizationParamHelper final : public ILocalizationParamsProvider,
+class BackendUtility::HttpStatusCodeLocalizationParamHelper final : public l10n::ILocalizationParamsProvider,
                                                                       public IDisposable {
 public:
     explicit HttpStatusCodeLocalizationParamHelper(std::exception_ptr error) : error_(std::move(error)) {
-        LocalizationParamsProviders::AddFirst(this);
+        l10n::LocalizationParamsProviders::AddFirst(this);
     }
     ~HttpStatusCodeLocalizationParamHelper() override { Dispose(); }
 
@@ -37,7 +37,7 @@ public:
     void Dispose() override {
         if (disposed_) return;
         disposed_ = true;
-        LocalizationParamsProviders::Remove(this);
+        l10n::LocalizationParamsProviders::Remove(this);
     }
 
 private:

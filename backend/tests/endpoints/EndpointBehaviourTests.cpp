@@ -81,7 +81,7 @@ TEST_F(EndpointTest, ACardOfAnotherKindIsDeliveredAsNone) {
 
 TEST_F(EndpointTest, AnUploadOfAFileThatIsNotThereFailsWithoutSendingSomethingElse) {
     Answer("POST", "/UserStory/UsingRequestBody");
-    for (const std::string path : {std::string(), (folder_ / "missing.png").string()}) {
+    for (const std::string& path : {std::string(), (folder_ / "missing.png").string()}) {
         SCOPED_TRACE(path);
         CreateUserStoryRequest request(path, "image/png", "", kA, UserStoryPrivacyModes::Public, nullptr);
         auto outcome = Await(service_->UserStoryCreate(request));

@@ -17,7 +17,7 @@
 #include "backend/seams/AppCommands.h"
 #include "backend/seams/AppDevicePrefs.h"
 #include "backend/service/BackendUtility.h"
-#include "backend/service/LocalizationParamsProviders.h"
+#include "platform/l10n/LocalizationParamsProviders.h"
 #include "backend/tests/endpoints/EndpointSupport.h"
 #include "platform/di/DiContainer.h"
 
@@ -90,10 +90,10 @@ TEST_F(StatusCodeParameterTest, TheProviderAnswersTheStatusOfHttpAndBackendFailu
     };
     for (const auto& c : cases) {
         auto provider = BackendUtility::CreateShortLivedLocalizationParamForHttpsStatusCode(c.error);
-        EXPECT_EQ(LocalizationParamsProviders::GetParameterValue("HTTP-Code"), c.answer);
-        EXPECT_EQ(LocalizationParamsProviders::GetParameterValue("code"), std::nullopt);
+        EXPECT_EQ(l10n::LocalizationParamsProviders::GetParameterValue("HTTP-Code"), c.answer);
+        EXPECT_EQ(l10n::LocalizationParamsProviders::GetParameterValue("code"), std::nullopt);
         provider->Dispose();
-        EXPECT_EQ(LocalizationParamsProviders::GetParameterValue("httpcode"), std::nullopt);
+        EXPECT_EQ(l10n::LocalizationParamsProviders::GetParameterValue("httpcode"), std::nullopt);
     }
 }
 
@@ -103,9 +103,9 @@ TEST_F(StatusCodeParameterTest, TheNewestProviderIsAskedFirst) {
     second.StatusCode = static_cast<HttpStatusCode>(502);
     auto older = BackendUtility::CreateShortLivedLocalizationParamForHttpsStatusCode(std::make_exception_ptr(first));
     auto newer = BackendUtility::CreateShortLivedLocalizationParamForHttpsStatusCode(std::make_exception_ptr(second));
-    EXPECT_EQ(LocalizationParamsProviders::GetParameterValue("statuscode"), "502");
+    EXPECT_EQ(l10n::LocalizationParamsProviders::GetParameterValue("statuscode"), "502");
     newer->Dispose();
-    EXPECT_EQ(LocalizationParamsProviders::GetParameterValue("httpstatuscode"), "404");
+    EXPECT_EQ(l10n::LocalizationParamsProviders::GetParameterValue("httpstatuscode"), "404");
     older->Dispose();
 }
 

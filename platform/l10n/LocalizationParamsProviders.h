@@ -1,14 +1,13 @@
 #pragma once
 // The global, ordered list of text-parameter providers that localised texts ask for the values
-// of their "{[name]}" parameters: the first provider with an answer wins. Held here until the
-// localisation layer has its own list; main thread.
+// of their "{[name]}" parameters: the first provider with an answer wins. Main thread.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace korvan {
+namespace korvan::l10n {
 
 class ILocalizationParamsProvider {
 public:
@@ -26,4 +25,4 @@ public:
     static std::optional<std::string> GetParameterValue(std::string_view param);
 };
 
-}  // namespace korvan
+}  // namespace korvan::l10n

@@ -1,9 +1,9 @@
-#include "backend/service/LocalizationParamsProviders.h"
+#include "platform/l10n/LocalizationParamsProviders.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace korvan {
+namespace korvan::l10n {
 namespace {
 
 std::vector<ILocalizationParamsProvider*>& Providers() {
@@ -31,4 +31,4 @@ std::optional<std::string> LocalizationParamsProviders::GetParameterValue(std::s
     return std::nullopt;
 }
 
-}  // namespace korvan
+}  // namespace korvan::l10n
