@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/extensions/StringExtensions.h"
+
 namespace korvan {
 
 RequestHeaders::RequestHeaders(std::initializer_list<std::pair<std::string, std::string>> entries) {
@@ -16,6 +18,30 @@ void RequestHeaders::Set(std::string_view name, std::string_view value) {
         }
     }
     entries_.emplace_back(std::string(name), std::string(value));
+}
+
+void RequestHeaders::SetOrRemove(std::string_view name, std::string_view value) {
+    if (StringExtensions::IsNotNullOrWhiteSpace(value))
+        Set(name, value);
+    else
+        Remove(name);
+}
+
+namespace {
+constexpr std::string_view kBearer = "Bearer ";
+}
+
+std::optional<std::string> RequestHeaders::BearerToken() const {
+    auto header = Get("Authorization");
+    if (!header) return std::nullopt;
+    return header->size() > kBearer.size() ? header->substr(kBearer.size()) : std::string();
+}
+
+void RequestHeaders::SetBearerToken(std::string_view token) {
+    if (StringExtensions::IsNotNullOrWhiteSpace(token))
+        Set("Authorization", std::string(kBearer) + std::string(token));
+    else
+        Remove("Authorization");
 }
 
 bool RequestHeaders::Remove(std::string_view name) {

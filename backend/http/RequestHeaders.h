@@ -17,8 +17,14 @@ public:
 
     // Replaces the value in place when the name is there, else appends it.
     void Set(std::string_view name, std::string_view value);
+    // Sets the value, or removes the name when the value is blank.
+    void SetOrRemove(std::string_view name, std::string_view value);
     // Whether the name was there.
     bool Remove(std::string_view name);
+    // "Authorization" without its "Bearer " prefix; none when the header is absent.
+    std::optional<std::string> BearerToken() const;
+    // "Authorization" = "Bearer " + token; a blank token removes the header.
+    void SetBearerToken(std::string_view token);
     std::optional<std::string> Get(std::string_view name) const;
     bool Contains(std::string_view name) const { return Get(name).has_value(); }
 

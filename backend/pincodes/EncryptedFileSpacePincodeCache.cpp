@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/extensions/StringExtensions.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/DesCbc.h"
 #include "platform/crypto/Hash.h"
@@ -31,8 +32,6 @@ void LogFailure(std::string_view what) {
     Log::Write(LogLevel::Exception, fmt::format("Pincode cache: {}: {}", what, Log::Describe(std::current_exception())));
 }
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\n\r\f\v") == std::string::npos; }
-
 }  // namespace
 
 EncryptedFileSpacePincodeCache::EncryptedFileSpacePincodeCache(
@@ -51,7 +50,7 @@ EncryptedFileSpacePincodeCache::EncryptedFileSpacePincodeCache(
 void EncryptedFileSpacePincodeCache::SetUserIdentifier(const std::string& userIdentifier) {
     currentUser_ = userIdentifier;
     try {
-        std::string hash = IsBlank(userIdentifier) ? defaultUserHash_ : Hash(userIdentifier);
+        std::string hash = StringExtensions::IsNotNullOrWhiteSpace(userIdentifier) ? Hash(userIdentifier) : defaultUserHash_;
         if (hash == currentUserHash_) return;
         currentUserHash_ = std::move(hash);
         Load();

@@ -15,8 +15,6 @@
 namespace korvan {
 namespace {
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos; }
-
 std::string PageQuery(int page) { return "?PageNr=" + std::to_string(page); }
 
 }  // namespace
@@ -30,10 +28,7 @@ rx::Observable<std::string> AppBackendService::LoadSpaceRaw(
         auto self = weak.lock();
         if (!self) return rx::Empty<std::string>();
         return self->GetText(url, [pincode](RequestHeaders& headers) {
-            if (!pincode || IsBlank(*pincode))
-                headers.Remove("pincode");
-            else
-                headers.Set("pincode", *pincode);
+            headers.SetOrRemove("pincode", pincode.value_or(""));
         });
     };
     return spacePincodeHandler_->HandleSpaceProtectedPincode<std::string>(guid.ToString(), std::move(load),

@@ -4,6 +4,7 @@
 
 #include "backend/http/KorvanBackendException.h"
 #include "backend/http/UnauthorizedAccessException.h"
+#include "core/extensions/StringExtensions.h"
 #include "platform/engine/Log.h"
 #include "platform/rx/Combining.h"
 #include "platform/rx/Creation.h"
@@ -13,10 +14,6 @@
 
 namespace korvan {
 namespace {
-
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos; }
-
-constexpr std::string_view kBearer = "Bearer ";
 
 }  // namespace
 
@@ -40,25 +37,11 @@ AppBackendService::AppBackendService(std::shared_ptr<Api> api, std::shared_ptr<A
 
 std::optional<std::string> AppBackendService::LanguageCode() const { return headers_->Get("accept-language"); }
 
-void AppBackendService::SetLanguageCode(std::string_view languageCode) {
-    if (languageCode.empty())
-        headers_->Remove("accept-language");
-    else
-        headers_->Set("accept-language", languageCode);
-}
+void AppBackendService::SetLanguageCode(std::string_view languageCode) { headers_->SetOrRemove("accept-language", languageCode); }
 
-std::optional<std::string> AppBackendService::AccessToken() const {
-    auto header = headers_->Get("Authorization");
-    if (!header) return std::nullopt;
-    return header->size() > kBearer.size() ? header->substr(kBearer.size()) : std::string();
-}
+std::optional<std::string> AppBackendService::AccessToken() const { return headers_->BearerToken(); }
 
-void AppBackendService::SetAccessToken(std::string_view accessToken) {
-    if (accessToken.empty())
-        headers_->Remove("Authorization");
-    else
-        headers_->Set("Authorization", std::string(kBearer) + std::string(accessToken));
-}
+void AppBackendService::SetAccessToken(std::string_view accessToken) { headers_->SetBearerToken(accessToken); }
 
 // ---- The call wrapper and the shared refresh
 
@@ -171,10 +154,7 @@ rx::Observable<SpaceResponse> AppBackendService::LoadSpace(
             if (!self) return rx::Empty<SpaceResponse>();
             // A copy per request, so a re-run after a refresh carries the new token.
             auto headers = self->CopyHeaders();
-            if (!pincode || IsBlank(*pincode))
-                headers->Remove("pincode");
-            else
-                headers->Set("pincode", *pincode);
+            headers->SetOrRemove("pincode", pincode.value_or(""));
             return self->api_->Get<SpaceResponse>(url, headers);
         });
     };
@@ -254,7 +234,7 @@ rx::Observable<rx::Unit> AppBackendService::AccountAnonymousUpgrade(const Anonym
         auto self = weak.lock();
         if (!self) return rx::Empty<rx::Unit>();
         auto headers = self->CopyHeaders();
-        headers->Set("Authorization", std::string(kBearer) + request.AccessToken);
+        headers->SetBearerToken(request.AccessToken);
         return AsUnit(self->api_->PostRaw(url, headers, request));
     });
 }
@@ -266,7 +246,7 @@ rx::Observable<AppRuntimeSettingsResponse> AppBackendService::GetAppSettings() {
 }
 
 rx::Observable<AppVersionResponse> AppBackendService::GetAppVersion(const std::string& platform) {
-    if (IsBlank(platform)) throw std::logic_error("platform cannot be null or empty");
+    if (!StringExtensions::IsNotNullOrWhiteSpace(platform)) throw std::logic_error("platform cannot be null or empty");
     return CallWithErrorHandling<AppVersionResponse>(
         [api = api_, url = Url("/AppVersion/" + web::EscapePathSegment(platform)), headers = headers_] {
             return api->Get<AppVersionResponse>(url, headers);

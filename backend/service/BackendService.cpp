@@ -9,10 +9,6 @@
 namespace korvan {
 namespace {
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos; }
-
-constexpr std::string_view kBearer = "Bearer ";
-
 }  // namespace
 
 ShaderPlatformSource RunningShaderPlatform() {
@@ -40,25 +36,11 @@ BackendService::BackendService(std::shared_ptr<Api> api, std::shared_ptr<Backend
 
 std::optional<std::string> BackendService::LanguageCode() const { return headers_->Get("accept-language"); }
 
-void BackendService::SetLanguageCode(std::string_view languageCode) {
-    if (IsBlank(languageCode))
-        headers_->Remove("accept-language");
-    else
-        headers_->Set("accept-language", languageCode);
-}
+void BackendService::SetLanguageCode(std::string_view languageCode) { headers_->SetOrRemove("accept-language", languageCode); }
 
-std::optional<std::string> BackendService::AccessToken() const {
-    auto header = headers_->Get("Authorization");
-    if (!header) return std::nullopt;
-    return header->size() > kBearer.size() ? header->substr(kBearer.size()) : std::string();
-}
+std::optional<std::string> BackendService::AccessToken() const { return headers_->BearerToken(); }
 
-void BackendService::SetAccessToken(std::string_view accessToken) {
-    if (IsBlank(accessToken))
-        headers_->Remove("Authorization");
-    else
-        headers_->Set("Authorization", std::string(kBearer) + std::string(accessToken));
-}
+void BackendService::SetAccessToken(std::string_view accessToken) { headers_->SetBearerToken(accessToken); }
 
 rx::Observable<SpaceResponse> BackendService::LoadSpace(
     const Guid& guid, std::shared_ptr<IProtectedSpacePincodeInputProvider> pincodeInputProvider) {
@@ -66,10 +48,7 @@ rx::Observable<SpaceResponse> BackendService::LoadSpace(
     const std::string url = settings_->Uri + "/Space/" + guid.ToString();
     std::function<rx::Observable<SpaceResponse>(const IBackendProtectedSpacePincodeHandler::Pincode&)> load =
         [api = api_, headers, url](const IBackendProtectedSpacePincodeHandler::Pincode& pincode) {
-            if (!pincode || IsBlank(*pincode))
-                headers->Remove("pincode");
-            else
-                headers->Set("pincode", *pincode);
+            headers->SetOrRemove("pincode", pincode.value_or(""));
             return api->Get<SpaceResponse>(url, headers);
         };
     return spacePincodeHandler_->HandleSpaceProtectedPincode<SpaceResponse>(guid.ToString(), std::move(load),
