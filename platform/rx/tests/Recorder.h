@@ -1,5 +1,6 @@
 #pragma once
-// Test helper: records every signal a stream sends.
+// Test helper: records every signal a stream sends. It ends its subscriptions when it goes, so a
+// source that outlives it (an engine object torn down after the test body) cannot call into it.
 
 #include <exception>
 #include <memory>
@@ -17,10 +18,19 @@ struct Recorder {
     std::vector<std::exception_ptr> errors;
     int completions = 0;
 
+    Recorder() = default;
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+    ~Recorder() {
+        for (auto& subscription : subscriptions_) subscription->Dispose();
+    }
+
     DisposablePtr SubscribeTo(const Observable<T>& source) {
-        return source.Subscribe([this](const T& value) { values.push_back(value); },
-                                [this](std::exception_ptr error) { errors.push_back(error); },
-                                [this] { ++completions; });
+        auto subscription = source.Subscribe([this](const T& value) { values.push_back(value); },
+                                             [this](std::exception_ptr error) { errors.push_back(error); },
+                                             [this] { ++completions; });
+        subscriptions_.push_back(subscription);
+        return subscription;
     }
     bool Ended() const { return completions > 0 || !errors.empty(); }
     // The message of the single error, or "" when there was none.
@@ -34,6 +44,9 @@ struct Recorder {
             return "<not a std::exception>";
         }
     }
+
+private:
+    std::vector<DisposablePtr> subscriptions_;
 };
 
 }  // namespace korvan::rx::testing
