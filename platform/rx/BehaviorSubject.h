@@ -5,6 +5,7 @@
 
 #include "platform/rx/Observable.h"
 #include "platform/rx/detail/ObserverList.h"
+#include "platform/rx/detail/SubjectEnding.h"
 
 namespace korvan::rx {
 namespace detail {
@@ -17,30 +18,15 @@ public:
     explicit BehaviorSubjectCore(T value) : value_(std::move(value)) {}
 
     void OnNext(const T& value) override {
-        if (stopped_) return;
+        if (ending_.Stopped()) return;
         value_ = value;
         const T current = value_;  // observers may push again while this one is delivered
         observers_.ForEach([&](IObserver<T>& observer) { observer.OnNext(current); });
     }
-    void OnError(std::exception_ptr error) override {
-        if (stopped_) return;
-        stopped_ = true;
-        error_ = error;
-        observers_.Terminate([&](IObserver<T>& observer) { observer.OnError(error); });
-    }
-    void OnCompleted() override {
-        if (stopped_) return;
-        stopped_ = true;
-        observers_.Terminate([](IObserver<T>& observer) { observer.OnCompleted(); });
-    }
+    void OnError(std::exception_ptr error) override { ending_.Fail(observers_, error); }
+    void OnCompleted() override { ending_.Complete(observers_); }
     DisposablePtr Subscribe(ObserverPtr<T> observer) override {
-        if (stopped_) {
-            if (error_)
-                observer->OnError(error_);
-            else
-                observer->OnCompleted();
-            return Disposable::Empty();
-        }
+        if (ending_.ReplayTo(*observer)) return Disposable::Empty();
         // Registered first, so that a value pushed while the current one is delivered reaches it too.
         auto entry = observers_.Add(observer);
         auto subscription = EntrySubscription<BehaviorSubjectCore, T>(this->shared_from_this(), entry);
@@ -55,7 +41,7 @@ public:
     }
     void Unsubscribe(const typename ObserverList<T>::EntryPtr& entry) { observers_.Remove(entry); }
     void Dispose() {
-        stopped_ = true;
+        ending_.Stop();
         observers_.Clear();
     }
     const T& Value() const { return value_; }
@@ -64,8 +50,7 @@ public:
 private:
     T value_;
     ObserverList<T> observers_;
-    std::exception_ptr error_;
-    bool stopped_ = false;
+    SubjectEnding<T> ending_;
 };
 
 }  // namespace detail

@@ -18,6 +18,7 @@
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/SerialDisposable.h"
+#include "platform/rx/detail/HeldValue.h"
 #include "platform/rx/detail/Scheduling.h"
 
 namespace korvan::rx {
@@ -138,21 +139,8 @@ auto Observable<T>::ThrottleFrame(int frames, FramePhase phase) const {
                     observer->OnNext(value);
                 }));
             },
-            [observer, weak](std::exception_ptr error) {
-                if (auto state = weak.lock()) state->hook.Dispose();
-                observer->OnError(error);
-            },
-            [observer, weak] {
-                if (auto state = weak.lock()) {
-                    state->hook.Dispose();
-                    if (state->held) {
-                        auto value = std::move(*state->held);
-                        state->held.reset();
-                        observer->OnNext(value);
-                    }
-                }
-                observer->OnCompleted();
-            }));
+            detail::StopTimerOnError<T>(observer, weak, &State::hook),
+            detail::PassHeldOnCompleted<T>(observer, weak, &State::hook)));
         return Disposable::Create([state, subscription] {
             subscription->Dispose();
             state->hook.Dispose();

@@ -9,6 +9,7 @@
 
 #include "platform/rx/Observable.h"
 #include "platform/rx/detail/ObserverList.h"
+#include "platform/rx/detail/SubjectEnding.h"
 
 namespace korvan::rx {
 namespace detail {
@@ -21,22 +22,13 @@ public:
     explicit ReplaySubjectCore(size_t bufferSize) : bufferSize_(bufferSize) {}
 
     void OnNext(const T& value) override {
-        if (stopped_) return;
+        if (ending_.Stopped()) return;
         buffer_.push_back(value);
         Trim();
         observers_.ForEach([&](IObserver<T>& observer) { observer.OnNext(value); });
     }
-    void OnError(std::exception_ptr error) override {
-        if (stopped_) return;
-        stopped_ = true;
-        error_ = error;
-        observers_.Terminate([&](IObserver<T>& observer) { observer.OnError(error); });
-    }
-    void OnCompleted() override {
-        if (stopped_) return;
-        stopped_ = true;
-        observers_.Terminate([](IObserver<T>& observer) { observer.OnCompleted(); });
-    }
+    void OnError(std::exception_ptr error) override { ending_.Fail(observers_, error); }
+    void OnCompleted() override { ending_.Complete(observers_); }
     DisposablePtr Subscribe(ObserverPtr<T> observer) override {
         // Walks the live buffer by position, so values pushed during the replay are replayed too,
         // in order, before the observer joins the live subscribers.
@@ -45,18 +37,12 @@ public:
             const T value = buffer_[next - firstPosition_];
             observer->OnNext(value);
         }
-        if (stopped_) {
-            if (error_)
-                observer->OnError(error_);
-            else
-                observer->OnCompleted();
-            return Disposable::Empty();
-        }
+        if (ending_.ReplayTo(*observer)) return Disposable::Empty();
         return EntrySubscription<ReplaySubjectCore, T>(this->shared_from_this(), observers_.Add(std::move(observer)));
     }
     void Unsubscribe(const typename ObserverList<T>::EntryPtr& entry) { observers_.Remove(entry); }
     void Dispose() {
-        stopped_ = true;
+        ending_.Stop();
         firstPosition_ += buffer_.size();
         buffer_.clear();
         observers_.Clear();
@@ -75,8 +61,7 @@ private:
     std::deque<T> buffer_;
     uint64_t firstPosition_ = 0;  // position in the whole stream of buffer_.front()
     ObserverList<T> observers_;
-    std::exception_ptr error_;
-    bool stopped_ = false;
+    SubjectEnding<T> ending_;
 };
 
 }  // namespace detail

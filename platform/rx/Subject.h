@@ -5,6 +5,7 @@
 
 #include "platform/rx/Observable.h"
 #include "platform/rx/detail/ObserverList.h"
+#include "platform/rx/detail/SubjectEnding.h"
 
 namespace korvan::rx {
 namespace detail {
@@ -15,41 +16,25 @@ class SubjectCore final : public IObservable<T>,
                           public std::enable_shared_from_this<SubjectCore<T>> {
 public:
     void OnNext(const T& value) override {
-        if (stopped_) return;
+        if (ending_.Stopped()) return;
         observers_.ForEach([&](IObserver<T>& observer) { observer.OnNext(value); });
     }
-    void OnError(std::exception_ptr error) override {
-        if (stopped_) return;
-        stopped_ = true;
-        error_ = error;
-        observers_.Terminate([&](IObserver<T>& observer) { observer.OnError(error); });
-    }
-    void OnCompleted() override {
-        if (stopped_) return;
-        stopped_ = true;
-        observers_.Terminate([](IObserver<T>& observer) { observer.OnCompleted(); });
-    }
+    void OnError(std::exception_ptr error) override { ending_.Fail(observers_, error); }
+    void OnCompleted() override { ending_.Complete(observers_); }
     DisposablePtr Subscribe(ObserverPtr<T> observer) override {
-        if (stopped_) {
-            if (error_)
-                observer->OnError(error_);
-            else
-                observer->OnCompleted();
-            return Disposable::Empty();
-        }
+        if (ending_.ReplayTo(*observer)) return Disposable::Empty();
         return EntrySubscription<SubjectCore, T>(this->shared_from_this(), observers_.Add(std::move(observer)));
     }
     void Unsubscribe(const typename ObserverList<T>::EntryPtr& entry) { observers_.Remove(entry); }
     void Dispose() {
-        stopped_ = true;
+        ending_.Stop();
         observers_.Clear();
     }
     bool HasObservers() const { return !observers_.Empty(); }
 
 private:
     ObserverList<T> observers_;
-    std::exception_ptr error_;
-    bool stopped_ = false;
+    SubjectEnding<T> ending_;
 };
 
 }  // namespace detail

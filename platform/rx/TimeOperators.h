@@ -12,6 +12,7 @@
 #include "platform/rx/Errors.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/SerialDisposable.h"
+#include "platform/rx/detail/HeldValue.h"
 #include "platform/rx/detail/Scheduling.h"
 
 namespace korvan::rx {
@@ -164,21 +165,8 @@ auto Observable<T>::Throttle(double seconds, Clock clock) const {
                     observer->OnNext(value);
                 }));
             },
-            [observer, weak](std::exception_ptr error) {
-                if (auto state = weak.lock()) state->timer.Dispose();
-                observer->OnError(error);
-            },
-            [observer, weak] {
-                if (auto state = weak.lock()) {
-                    state->timer.Dispose();
-                    if (state->held) {
-                        auto value = std::move(*state->held);
-                        state->held.reset();
-                        observer->OnNext(value);
-                    }
-                }
-                observer->OnCompleted();
-            }));
+            detail::StopTimerOnError<T>(observer, weak, &State::timer),
+            detail::PassHeldOnCompleted<T>(observer, weak, &State::timer)));
         return Disposable::Create([state, subscription] {
             subscription->Dispose();
             state->timer.Dispose();
@@ -244,21 +232,8 @@ auto Observable<T>::ThrottleLatest(double seconds, Clock clock) const {
                 else
                     state->Pass(value);
             },
-            [observer, weak](std::exception_ptr error) {
-                if (auto state = weak.lock()) state->window.Dispose();
-                observer->OnError(error);
-            },
-            [observer, weak] {
-                if (auto state = weak.lock()) {
-                    state->window.Dispose();
-                    if (state->held) {
-                        auto value = std::move(*state->held);
-                        state->held.reset();
-                        observer->OnNext(value);
-                    }
-                }
-                observer->OnCompleted();
-            }));
+            detail::StopTimerOnError<T>(observer, weak, &State::window),
+            detail::PassHeldOnCompleted<T>(observer, weak, &State::window)));
         return Disposable::Create([state, subscription] {
             subscription->Dispose();
             state->window.Dispose();
