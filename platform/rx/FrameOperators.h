@@ -140,7 +140,7 @@ auto Observable<T>::ThrottleFrame(int frames, FramePhase phase) const {
                 }));
             },
             detail::StopTimerOnError<T>(observer, weak, &State::hook),
-            detail::PassHeldOnCompleted<T>(observer, weak, &State::hook)));
+            detail::PassHeldOnCompleted<T>(observer, weak, &State::held, &State::hook)));
         return Disposable::Create([state, subscription] {
             subscription->Dispose();
             state->hook.Dispose();
@@ -177,21 +177,8 @@ auto Observable<T>::SampleFrame(int frames, FramePhase phase) const {
             [weak](const T& value) {
                 if (auto state = weak.lock()) state->latest = value;
             },
-            [observer, weak](std::exception_ptr error) {
-                if (auto state = weak.lock()) state->hook->Dispose();
-                observer->OnError(error);
-            },
-            [observer, weak] {
-                if (auto state = weak.lock()) {
-                    state->hook->Dispose();
-                    if (state->latest) {
-                        auto value = std::move(*state->latest);
-                        state->latest.reset();
-                        observer->OnNext(value);
-                    }
-                }
-                observer->OnCompleted();
-            }));
+            detail::StopTimerOnError<T>(observer, weak, &State::hook),
+            detail::PassHeldOnCompleted<T>(observer, weak, &State::latest, &State::hook)));
         return Disposable::Create([state, subscription] {
             subscription->Dispose();
             state->hook->Dispose();

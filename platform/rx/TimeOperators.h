@@ -166,7 +166,7 @@ auto Observable<T>::Throttle(double seconds, Clock clock) const {
                 }));
             },
             detail::StopTimerOnError<T>(observer, weak, &State::timer),
-            detail::PassHeldOnCompleted<T>(observer, weak, &State::timer)));
+            detail::PassHeldOnCompleted<T>(observer, weak, &State::held, &State::timer)));
         return Disposable::Create([state, subscription] {
             subscription->Dispose();
             state->timer.Dispose();
@@ -233,7 +233,7 @@ auto Observable<T>::ThrottleLatest(double seconds, Clock clock) const {
                     state->Pass(value);
             },
             detail::StopTimerOnError<T>(observer, weak, &State::window),
-            detail::PassHeldOnCompleted<T>(observer, weak, &State::window)));
+            detail::PassHeldOnCompleted<T>(observer, weak, &State::held, &State::window)));
         return Disposable::Create([state, subscription] {
             subscription->Dispose();
             state->window.Dispose();
@@ -264,21 +264,8 @@ auto Observable<T>::Sample(double seconds, Clock clock) const {
             [weak](const T& value) {
                 if (auto state = weak.lock()) state->latest = value;
             },
-            [observer, weak](std::exception_ptr error) {
-                if (auto state = weak.lock()) state->ticks->Dispose();
-                observer->OnError(error);
-            },
-            [observer, weak] {
-                if (auto state = weak.lock()) {
-                    state->ticks->Dispose();
-                    if (state->latest) {
-                        auto value = std::move(*state->latest);
-                        state->latest.reset();
-                        observer->OnNext(value);
-                    }
-                }
-                observer->OnCompleted();
-            }));
+            detail::StopTimerOnError<T>(observer, weak, &State::ticks),
+            detail::PassHeldOnCompleted<T>(observer, weak, &State::latest, &State::ticks)));
         return Disposable::Create([state, subscription] {
             subscription->Dispose();
             state->ticks->Dispose();
