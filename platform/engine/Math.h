@@ -23,6 +23,37 @@ inline const Vector3 Vector3Up{0.0f, 1.0f, 0.0f};
 inline const Vector3 Vector3Forward{0.0f, 0.0f, 1.0f};
 inline const Quaternion QuaternionIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 
+}  // namespace korvan
+
+// == and != on vectors and rotations follow the engine's convention rather than exact float
+// comparison: vectors are equal when their squared distance is below 1e-10, rotations when
+// their dot product (sign included, so q and -q differ) is above 0.999999. They live in glm's
+// namespace so that argument lookup finds them, and as non-templates they win over glm's own
+// exact operators wherever this header is included.
+namespace glm {
+
+inline bool operator==(const vec2& a, const vec2& b) {
+    const vec2 d = a - b;
+    return dot(d, d) < 1e-10f;
+}
+inline bool operator==(const vec3& a, const vec3& b) {
+    const vec3 d = a - b;
+    return dot(d, d) < 1e-10f;
+}
+inline bool operator==(const vec4& a, const vec4& b) {
+    const vec4 d = a - b;
+    return dot(d, d) < 1e-10f;
+}
+inline bool operator==(const quat& a, const quat& b) { return dot(a, b) > 0.999999f; }
+inline bool operator!=(const vec2& a, const vec2& b) { return !(a == b); }
+inline bool operator!=(const vec3& a, const vec3& b) { return !(a == b); }
+inline bool operator!=(const vec4& a, const vec4& b) { return !(a == b); }
+inline bool operator!=(const quat& a, const quat& b) { return !(a == b); }
+
+}  // namespace glm
+
+namespace korvan {
+
 // Equality within the engine's tolerance: 1e-5 for floats, a distance of 1e-5 for vectors, and
 // for rotations every component within 1e-5 (q and -q count as the same rotation).
 bool Approximately(float a, float b);

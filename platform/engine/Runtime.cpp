@@ -110,12 +110,7 @@ void Core::RunHooks(HookList& list) {
 }
 
 void Core::RunPosted() {
-    std::vector<std::function<void()>> work;
-    {
-        std::lock_guard lock(postedMutex);
-        work.swap(posted);
-    }
-    for (auto& action : work) Guarded("posted main-thread work", action);
+    for (auto& action : queue->TakePending()) Guarded("posted main-thread work", action);
 }
 
 void Core::RunPendingStarts() {
@@ -178,8 +173,7 @@ void Core::Shutdown() {
     }
     for (auto& list : hooks) list.clear();
     renderHooks.clear();
-    std::lock_guard lock(postedMutex);
-    posted.clear();
+    queue->Close();
 }
 
 GameObject& Core::CreateObject(std::string name, Transform* parent, bool building) {
@@ -276,6 +270,7 @@ std::string Core::ResolveFolder(const std::string& configured, const char* xdgVa
 Runtime::Runtime(RuntimeSettings settings) {
     if (detail::current) throw std::logic_error("an engine runtime is already running");
     core_ = std::make_unique<detail::Core>(*this, std::move(settings));
+    queue_ = core_->queue;
     detail::current = core_.get();
     core_->previousMainThread = rx::HasMainThread() ? &rx::MainThread() : nullptr;
     rx::SetMainThread(this);
@@ -346,10 +341,7 @@ DisposablePtr Runtime::OnFrame(rx::FramePhase phase, std::function<void()> actio
     return core_->AddHook(core_->hooks[static_cast<int>(phase)], std::move(action));
 }
 
-void Runtime::Post(std::function<void()> action) {
-    std::lock_guard lock(core_->postedMutex);
-    core_->posted.push_back(std::move(action));
-}
+rx::MainThreadQueuePtr Runtime::Queue() const { return queue_; }
 
 DisposablePtr Runtime::OnRender(std::function<void()> action) {
     return core_->AddHook(core_->renderHooks, std::move(action));

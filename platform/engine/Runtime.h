@@ -47,7 +47,8 @@ struct RuntimeSettings {
 // logged and the frame goes on.
 //
 // Destroying the runtime raises Application's quitting event (unless already raised), destroys
-// every object with its callbacks, saves changed preferences and uninstalls the main thread.
+// every object with its callbacks, saves changed preferences, closes the main-thread queue (work
+// posted later is refused) and uninstalls the main thread.
 class Runtime final : public rx::IFrameScheduler {
 public:
     explicit Runtime(RuntimeSettings settings = {});
@@ -88,7 +89,7 @@ public:
     void ResetUtcNow();
 
     DisposablePtr OnFrame(rx::FramePhase phase, std::function<void()> action) override;
-    void Post(std::function<void()> action) override;
+    rx::MainThreadQueuePtr Queue() const override;
     // Runs `action` in the render step of every frame from the next one on (the point where
     // cameras render and report), until the result is disposed.
     DisposablePtr OnRender(std::function<void()> action);
@@ -98,6 +99,7 @@ public:
 private:
     friend class detail::Core;
     std::unique_ptr<detail::Core> core_;
+    rx::MainThreadQueuePtr queue_;  // apart from the core, so that Queue() stays valid while it goes
 };
 
 }  // namespace korvan::engine

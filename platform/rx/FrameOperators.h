@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/rx/CompositeDisposable.h"
+#include "platform/rx/MainThreadQueue.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/SerialDisposable.h"
 #include "platform/rx/detail/HeldValue.h"
@@ -241,12 +242,13 @@ auto Observable<T>::BatchFrame(int frames, FramePhase phase) const {
 
 namespace detail {
 
-// Takes signals on any thread and hands them to the main thread through IFrameScheduler::Post.
+// Takes signals on any thread and hands them to the main thread through its queue. It holds the
+// queue, not the scheduler, so signals after the scheduler ended are dropped safely.
 template <class T>
 class MainThreadRelay final : public IObserver<T>, public std::enable_shared_from_this<MainThreadRelay<T>> {
 public:
-    MainThreadRelay(ObserverPtr<T> observer, IFrameScheduler& scheduler, MainThreadDelivery delivery)
-        : observer_(std::move(observer)), scheduler_(scheduler), delivery_(delivery) {}
+    MainThreadRelay(ObserverPtr<T> observer, MainThreadQueuePtr queue, MainThreadDelivery delivery)
+        : observer_(std::move(observer)), queue_(std::move(queue)), delivery_(delivery) {}
 
     void OnNext(const T& value) override {
         std::lock_guard lock(mutex_);
@@ -279,9 +281,9 @@ private:
     void PostLocked() {
         if (posted_) return;
         posted_ = true;
-        scheduler_.Post([weak = this->weak_from_this()] {
-            if (auto self = weak.lock()) self->Drain();
-        });
+        // Held until drained: a source that signals and then lets go of the relay (a worker
+        // thread that finishes) must still have its last signals delivered.
+        queue_->Post([self = this->shared_from_this()] { self->Drain(); });
     }
     // Main thread.
     void Drain() {
@@ -308,7 +310,7 @@ private:
     }
 
     ObserverPtr<T> observer_;  // touched on the main thread only
-    IFrameScheduler& scheduler_;
+    MainThreadQueuePtr queue_;
     MainThreadDelivery delivery_;
     std::mutex mutex_;
     std::vector<T> values_;
@@ -327,10 +329,12 @@ private:
 template <class T>
 auto Observable<T>::ObserveOnMainThread(MainThreadDelivery delivery) const {
     return Observable<T>::Create([source = *this, delivery](const ObserverPtr<T>& observer) {
-        auto relay = std::make_shared<detail::MainThreadRelay<T>>(observer, MainThread(), delivery);
+        auto relay = std::make_shared<detail::MainThreadRelay<T>>(observer, MainThread().Queue(), delivery);
         auto subscription = source.Subscribe(relay);
-        return Disposable::Create([relay, subscription] {
-            relay->Cancel();
+        // The relay holds the downstream observer, so the handle holds it weakly: the source's
+        // subscription keeps it alive, and a source that goes away takes the relay with it.
+        return Disposable::Create([weak = std::weak_ptr(relay), subscription] {
+            if (auto relay = weak.lock()) relay->Cancel();
             subscription->Dispose();
         });
     });

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/rx/Disposable.h"
+#include "platform/rx/MainThreadQueue.h"
 
 namespace korvan::rx {
 
@@ -17,7 +18,8 @@ enum class FramePhase {
     EndOfFrame,   // after rendering
 };
 
-// Clock and frame hooks of the main thread. Everything but Post() must be called on the main thread.
+// Clock and frame hooks of the main thread. Everything but Queue() and Post() must be called on
+// the main thread.
 class IFrameScheduler {
 public:
     virtual ~IFrameScheduler() = default;
@@ -34,9 +36,12 @@ public:
     // alive until it returns.
     virtual DisposablePtr OnFrame(FramePhase phase, std::function<void()> action) = 0;
 
-    // Queues `action` to run on the main thread at the start of the next frame's update.
-    // The only member that may be called from any thread.
-    virtual void Post(std::function<void()> action) = 0;
+    // The queue whose work runs on the main thread at the start of the next frame's update. It
+    // outlives this scheduler and is closed when the scheduler ends, so code that posts from
+    // another thread holds the queue, never the scheduler.
+    virtual MainThreadQueuePtr Queue() const = 0;
+    // Queues `action` through Queue(); false, dropping it, once the scheduler has ended.
+    bool Post(std::function<void()> action) { return Queue()->Post(std::move(action)); }
 };
 
 // Which clock a time-based operator measures: scaled time stops while the game is paused

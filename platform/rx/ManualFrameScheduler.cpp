@@ -11,6 +11,7 @@ ManualFrameScheduler::ManualFrameScheduler() {
 
 ManualFrameScheduler::~ManualFrameScheduler() {
     if (installed_ && HasMainThread() && &MainThread() == this) SetMainThread(nullptr);
+    queue_->Close();
     // Actions often hold the handle of their own hook; dropping them breaks those cycles.
     auto hooks = std::move(hooks_);
     for (auto& [id, hook] : hooks) {
@@ -25,12 +26,7 @@ void ManualFrameScheduler::Step(double deltaTime) {
     time_ += deltaTime_;
     unscaledTime_ += deltaTime;
 
-    std::vector<std::function<void()>> posted;
-    {
-        std::lock_guard lock(postedMutex_);
-        posted.swap(posted_);
-    }
-    for (auto& action : posted) action();
+    for (auto& action : queue_->TakePending()) action();
 
     RunPhase(FramePhase::FixedUpdate);
     RunPhase(FramePhase::Update);
@@ -56,11 +52,6 @@ DisposablePtr ManualFrameScheduler::OnFrame(FramePhase phase, std::function<void
         hook->removed = true;
         if (!alive.expired()) hooks_.erase(id);
     });
-}
-
-void ManualFrameScheduler::Post(std::function<void()> action) {
-    std::lock_guard lock(postedMutex_);
-    posted_.push_back(std::move(action));
 }
 
 }  // namespace korvan::rx

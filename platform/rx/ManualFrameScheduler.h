@@ -3,14 +3,13 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "platform/rx/FrameScheduler.h"
 
 namespace korvan::rx {
 
-// Main-thread only, except Post(). Installs itself as MainThread() while alive if none is installed.
+// Main-thread only, except Queue() and Post(). Installs itself as MainThread() while alive if none is installed.
 class ManualFrameScheduler final : public IFrameScheduler {
 public:
     ManualFrameScheduler();
@@ -29,7 +28,7 @@ public:
     double DeltaTime() const override { return deltaTime_; }
     int64_t FrameCount() const override { return frameCount_; }
     DisposablePtr OnFrame(FramePhase phase, std::function<void()> action) override;
-    void Post(std::function<void()> action) override;
+    MainThreadQueuePtr Queue() const override { return queue_; }
 
 private:
     struct Hook {
@@ -44,8 +43,7 @@ private:
     int64_t frameCount_ = 0;
     std::map<uint64_t, std::shared_ptr<Hook>> hooks_;  // ordered by registration
     uint64_t nextHookId_ = 0;
-    std::mutex postedMutex_;
-    std::vector<std::function<void()>> posted_;
+    MainThreadQueuePtr queue_ = std::make_shared<MainThreadQueue>();
     bool installed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

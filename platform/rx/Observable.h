@@ -87,71 +87,97 @@ enum class MainThreadDelivery {
 
 namespace detail {
 
+// The state one subscription of a Create-made stream shares between its two halves: the sink,
+// which the source signals and which owns the downstream observer, and the handle given to the
+// subscriber. The upstream subscription lives here, so both halves keep the source's work alive.
+struct SinkLink {
+    DisposablePtr upstream;
+    bool stopped = false;
+
+    void ReleaseUpstream() {
+        auto held = std::move(upstream);
+        upstream.reset();
+        if (held) held->Dispose();
+    }
+};
+
 // Guards one subscription of an operator: forwards to the downstream observer until a terminal
 // signal or disposal and then disposes the upstream subscription. Signals after either are
 // dropped, so an observer that disposes its own subscription mid-emission hears nothing more.
 template <class T>
-class Sink final : public IObserver<T>, public IDisposable {
+class Sink final : public IObserver<T> {
 public:
-    explicit Sink(ObserverPtr<T> downstream) : downstream_(std::move(downstream)) {}
+    Sink(ObserverPtr<T> downstream, std::shared_ptr<SinkLink> link)
+        : downstream_(std::move(downstream)), link_(std::move(link)) {}
 
     // The subscription is known only after the source's subscribe call returns, which may come
     // after the stream already ended; then it is disposed at once.
     void SetUpstream(DisposablePtr upstream) {
-        if (stopped_) {
+        if (link_->stopped) {
             if (upstream) upstream->Dispose();
             return;
         }
-        upstream_ = std::move(upstream);
+        link_->upstream = std::move(upstream);
     }
 
     void OnNext(const T& value) override {
-        if (stopped_) return;
+        if (link_->stopped || !downstream_) return;
         auto downstream = downstream_;
         downstream->OnNext(value);
     }
     void OnError(std::exception_ptr error) override {
-        if (stopped_) return;
-        stopped_ = true;
+        if (link_->stopped || !downstream_) return;
+        link_->stopped = true;
         auto downstream = std::move(downstream_);
         downstream_.reset();
         try {
             downstream->OnError(error);
         } catch (...) {
-            ReleaseUpstream();  // also when the downstream handler throws
+            link_->ReleaseUpstream();  // also when the downstream handler throws
             throw;
         }
-        ReleaseUpstream();
+        link_->ReleaseUpstream();
     }
     void OnCompleted() override {
-        if (stopped_) return;
-        stopped_ = true;
+        if (link_->stopped || !downstream_) return;
+        link_->stopped = true;
         auto downstream = std::move(downstream_);
         downstream_.reset();
         try {
             downstream->OnCompleted();
         } catch (...) {
-            ReleaseUpstream();
+            link_->ReleaseUpstream();
             throw;
         }
-        ReleaseUpstream();
+        link_->ReleaseUpstream();
     }
+    // Disposal: lets the downstream observer go without a signal.
+    void Release() { downstream_.reset(); }
+
+private:
+    ObserverPtr<T> downstream_;
+    std::shared_ptr<SinkLink> link_;
+};
+
+// The subscriber's handle of a sink. It holds the sink only weakly: operators keep the handles of
+// their upstream subscriptions in state that their own observers capture, and a handle owning the
+// observer would close that into a cycle that outlives the source. So a chain lives as long as
+// its source can still signal it, and a dropped chain whose source is gone frees itself.
+template <class T>
+class SinkHandle final : public IDisposable {
+public:
+    SinkHandle(std::shared_ptr<SinkLink> link, std::weak_ptr<Sink<T>> sink)
+        : link_(std::move(link)), sink_(std::move(sink)) {}
+
     void Dispose() override {
-        stopped_ = true;
-        downstream_.reset();
-        ReleaseUpstream();
+        link_->stopped = true;
+        if (auto sink = sink_.lock()) sink->Release();
+        link_->ReleaseUpstream();
     }
 
 private:
-    void ReleaseUpstream() {
-        auto upstream = std::move(upstream_);
-        upstream_.reset();
-        if (upstream) upstream->Dispose();
-    }
-
-    ObserverPtr<T> downstream_;
-    DisposablePtr upstream_;
-    bool stopped_ = false;
+    std::shared_ptr<SinkLink> link_;
+    std::weak_ptr<Sink<T>> sink_;
 };
 
 // The observer made from up to three callbacks. The callbacks are released at the terminal
@@ -229,14 +255,16 @@ class CreateObservable final : public IObservable<T> {
 public:
     explicit CreateObservable(F subscribe) : subscribe_(std::move(subscribe)) {}
     DisposablePtr Subscribe(ObserverPtr<T> observer) override {
-        auto sink = std::make_shared<Sink<T>>(std::move(observer));
+        auto link = std::make_shared<SinkLink>();
+        auto sink = std::make_shared<Sink<T>>(std::move(observer), link);
+        auto handle = std::make_shared<SinkHandle<T>>(link, sink);
         ObserverPtr<T> asObserver = sink;
         if constexpr (std::is_void_v<std::invoke_result_t<F&, const ObserverPtr<T>&>>) {
             subscribe_(asObserver);
         } else {
             sink->SetUpstream(subscribe_(asObserver));
         }
-        return sink;
+        return handle;
     }
 
 private:

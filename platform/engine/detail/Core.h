@@ -135,8 +135,7 @@ public:
     HookList hooks[4];  // by rx::FramePhase
     HookList renderHooks;
     uint64_t nextHookId = 0;
-    std::mutex postedMutex;
-    std::vector<std::function<void()>> posted;
+    rx::MainThreadQueuePtr queue = std::make_shared<rx::MainThreadQueue>();
     std::vector<Ref<Component>> pendingStarts;
     std::vector<Ref<Component>> updatables;  // started components, in start order
     std::vector<Ref<Object>> destroyQueue;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -104,6 +105,31 @@ TEST(FrameLoopTest, WorkPostedFromAnotherThreadRunsOnTheMainThreadInTheNextFrame
     EXPECT_EQ(nested, 0);
     runtime.Tick();
     EXPECT_EQ(nested, 1);
+}
+
+TEST(FrameLoopTest, TheMainThreadQueueOutlivesTheRuntimeAndRefusesWorkOnceItEnded) {
+    auto runtime = std::make_unique<TestRuntime>();
+    rx::MainThreadQueuePtr queue = runtime->Runtime().Queue();
+    std::atomic<bool> stop{false};
+    std::atomic<int> refused{0};
+    // Posts as fast as it can while the runtime ends underneath it.
+    std::thread worker([queue, &stop, &refused] {
+        while (!stop) {
+            if (!queue->Post([] {})) ++refused;
+        }
+    });
+    runtime->Tick();
+    auto captured = std::make_shared<int>(0);
+    EXPECT_TRUE(runtime->Runtime().Post([captured] { ++*captured; }));  // queued, never run
+    runtime.reset();
+    EXPECT_EQ(captured.use_count(), 1);
+    EXPECT_TRUE(queue->IsClosed());
+    EXPECT_FALSE(queue->Post([captured] { ++*captured; }));
+    EXPECT_EQ(captured.use_count(), 1);
+    while (refused == 0) std::this_thread::yield();
+    stop = true;
+    worker.join();
+    EXPECT_EQ(*captured, 0);
 }
 
 TEST(FrameLoopTest, FixedStepsFollowScaledTime) {

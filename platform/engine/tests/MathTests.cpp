@@ -52,6 +52,30 @@ TEST(MathTest, ApproximateEqualityTreatsOppositeQuaternionsAsOneRotation) {
     EXPECT_NEAR(QuaternionAngle(QuaternionIdentity, AngleAxis(90, Vector3Up)), 90.0f, 1e-3f);
 }
 
+TEST(MathTest, VectorEqualityHoldsBelowASquaredDistanceOf1e10) {
+    // 1e-5 apart is a squared distance of 1e-10: the first step that counts as a change.
+    EXPECT_TRUE(Vector3(1, 2, 3) == Vector3(1, 2, 3.000001f));
+    EXPECT_FALSE(Vector3(1, 2, 3) == Vector3(1, 2, 3.00002f));
+    EXPECT_TRUE(Vector3(1, 2, 3) != Vector3(1, 2, 3.00002f));
+    EXPECT_FALSE(Vector3(1, 2, 3) != Vector3(1.000001f, 2, 3));
+    EXPECT_TRUE(Vector2(0.5f, 0) == Vector2(0.500002f, 0.000002f));
+    EXPECT_FALSE(Vector2(0.5f, 0) == Vector2(0.5f, 0.00002f));
+    EXPECT_TRUE(Vector4(1, 1, 1, 1) == Vector4(1, 1, 1, 1.000002f));
+    EXPECT_FALSE(Vector4(1, 1, 1, 1) == Vector4(1, 1, 1, 1.00002f));
+    // Members compared by a defaulted operator use the same rule.
+    EXPECT_TRUE(Bounds(Vector3(0), Vector3(1)) == Bounds(Vector3(0.000001f), Vector3(1)));
+}
+
+TEST(MathTest, RotationEqualityHoldsWhenTheDotProductIsAbove0999999) {
+    const Quaternion q = EulerToQuaternion({10, 20, 30});
+    EXPECT_TRUE(q == EulerToQuaternion({10, 20, 30.01f}));  // dot just above the bound
+    EXPECT_FALSE(q == EulerToQuaternion({10, 20, 30.5f}));
+    EXPECT_TRUE(q != EulerToQuaternion({10, 20, 30.5f}));
+    // The sign counts: -q is the same turn but not an equal quaternion.
+    EXPECT_FALSE(q == -q);
+    EXPECT_TRUE(QuaternionIdentity == Quaternion(1, 0, 0, 0.0001f));
+}
+
 TEST(MathTest, LookRotationPointsForwardAndKeepsUpWherePossible) {
     const Quaternion look = LookRotation({1, 0, 1});
     ExpectNear(look * Vector3Forward, glm::normalize(Vector3(1, 0, 1)));

@@ -29,8 +29,8 @@ TEST(Disposable, CreateRunsItsActionOnlyOnce) {
 }
 
 TEST(CompositeDisposable, RemoveDisposesTheItemAndOnlyThatItem) {
+    int first = 0, second = 0;  // outlive the composite, which disposes what is left as it goes
     CompositeDisposable composite;
-    int first = 0, second = 0;
     auto a = Counting(first);
     composite.Add(a);
     composite.Add(Counting(second));
@@ -57,8 +57,8 @@ TEST(CompositeDisposable, DisposeReleasesAllAndLaterAddsAreDisposedAtOnce) {
 }
 
 TEST(CompositeDisposable, ClearDisposesButStaysUsable) {
+    int disposed = 0;  // outlives the composite, which disposes what is left as it goes
     CompositeDisposable composite;
-    int disposed = 0;
     composite.Add(Counting(disposed));
     composite.Clear();
     EXPECT_EQ(disposed, 1);
