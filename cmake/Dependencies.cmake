@@ -10,7 +10,12 @@ find_package(OpenSSL 3 REQUIRED)
 find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-if(KORVAN_BUILD_TESTS)
+# stb is header-only: one source of platform/render defines its implementations.
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+add_library(stb::stb INTERFACE IMPORTED)
+set_target_properties(stb::stb PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${STB_INCLUDE_DIR})
+# The test support (platform/testing), which the benchmarks use too, links GoogleTest.
+if(KORVAN_BUILD_TESTS OR KORVAN_BUILD_BENCH)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
