@@ -365,7 +365,20 @@ UtcTime ReadUtcTime(const nlohmann::json& json) {
     if (!json.is_string()) ThrowExpected("a date-time string", json);
     auto time = ParseUtcTime(json.get_ref<const std::string&>());
     if (!time) throw JsonSerializationException(Quoted(json) + " is not an ISO 8601 date-time");
+    if (time->seconds < FirstFormatSecond || time->seconds > LastFormatSecond)
+        throw JsonSerializationException(Quoted(json) + " is outside the years 1 to 9999");
     return *time;
+}
+
+void ThrowOutsideTimeType(UtcTime time, std::int64_t first, std::int64_t last) {
+    throw JsonSerializationException(fmt::format("the date-time {} is outside what this value holds ({} to {})",
+                                                 FormatUtcTime(time), FormatUtcTime({first + 1, 0}),
+                                                 FormatUtcTime({last - 1, 0})));
+}
+
+void ThrowOutsideFormat(UtcTime time) {
+    throw JsonSerializationException(
+        fmt::format("a date-time {} seconds from 1970 is outside the years 1 to 9999", time.seconds));
 }
 
 std::string FormatUtcTime(UtcTime time) {

@@ -45,8 +45,13 @@ struct UtcTime {
     std::int64_t seconds = 0;
     std::int32_t nanoseconds = 0;
 };
+// The first and last whole seconds the format can carry: 0001-01-01T00:00:00Z and
+// 9999-12-31T23:59:59Z.
+inline constexpr std::int64_t FirstFormatSecond = -62'135'596'800;
+inline constexpr std::int64_t LastFormatSecond = 253'402'300'799;
 // ISO 8601 date-time text: "2024-05-01T10:00:00Z", with or without fractional seconds, with "Z",
-// an offset "+02:00" (converted to UTC) or nothing (taken as UTC); also a date alone.
+// an offset "+02:00" (converted to UTC) or nothing (taken as UTC); also a date alone. An instant
+// outside the years 1 to 9999 (after its offset is applied) fails.
 UtcTime ReadUtcTime(const nlohmann::json& json);
 std::optional<UtcTime> ParseUtcTime(std::string_view text);  // nothing for other text
 // "2024-05-01T10:00:00.5Z": seconds always, fractions to 100 ns without trailing zeros.
@@ -54,6 +59,10 @@ std::string FormatUtcTime(UtcTime time);
 // The texts used for the two ends of a time-point type's range.
 inline constexpr std::string_view MinimumDateText = "0001-01-01T00:00:00Z";
 inline constexpr std::string_view MaximumDateText = "9999-12-31T23:59:59.9999999Z";
+// Fail with JsonSerializationException: an instant that a time-point type between `first` and
+// `last` (seconds) cannot hold, and one outside the years 1 to 9999 that is to be written.
+[[noreturn]] void ThrowOutsideTimeType(UtcTime time, std::int64_t first, std::int64_t last);
+[[noreturn]] void ThrowOutsideFormat(UtcTime time);
 
 // The shortest decimal that reads back as the same float (0.1f gives 0.1); "NaN", "Infinity" and
 // "-Infinity" as strings.
@@ -68,9 +77,13 @@ std::chrono::time_point<std::chrono::system_clock, Duration> ToTimePoint(UtcTime
     using std::chrono::seconds;
     const auto last = std::chrono::duration_cast<seconds>(Duration::max()).count();
     const auto first = std::chrono::duration_cast<seconds>(Duration::min()).count();
-    // Outside the type's range (the minimum date of year 1, say) the nearest end stands in.
-    if (time.seconds >= last) return TimePoint::max();
-    if (time.seconds <= first) return TimePoint::min();
+    if (time.seconds >= last || time.seconds <= first) {
+        // A type too narrow for the format's two ends stands for them with its own, which are
+        // written back as those ends; any other instant it cannot hold is an error, never moved.
+        if (time.seconds == FirstFormatSecond && time.nanoseconds == 0) return TimePoint::min();
+        if (time.seconds == LastFormatSecond && time.nanoseconds == 999'999'900) return TimePoint::max();
+        ThrowOutsideTimeType(time, first, last);
+    }
     return TimePoint(std::chrono::duration_cast<Duration>(seconds(time.seconds)) +
                      std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(time.nanoseconds)));
 }
@@ -82,7 +95,9 @@ nlohmann::ordered_json WriteTimePoint(std::chrono::time_point<std::chrono::syste
     if (value == TimePoint::max()) return std::string(MaximumDateText);
     const auto whole = std::chrono::floor<std::chrono::seconds>(value);
     const auto fraction = std::chrono::duration_cast<std::chrono::nanoseconds>(value - whole);
-    return FormatUtcTime({whole.time_since_epoch().count(), static_cast<std::int32_t>(fraction.count())});
+    const UtcTime time{whole.time_since_epoch().count(), static_cast<std::int32_t>(fraction.count())};
+    if (time.seconds < FirstFormatSecond || time.seconds > LastFormatSecond) ThrowOutsideFormat(time);
+    return FormatUtcTime(time);
 }
 
 }  // namespace korvan::json_detail

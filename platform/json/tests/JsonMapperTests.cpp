@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -6,6 +7,7 @@
 #include <limits>
 #include <random>
 
+#include "platform/json/JsonDateTime.h"
 #include "platform/json/JsonFields.h"
 #include "platform/json/JsonMapper.h"
 
@@ -396,6 +398,43 @@ TEST(JsonDateTimes, WrittenInUtcWithZAndTheRangesEndsAsTheMinimumAndMaximumDates
               R"("1969-12-31T00:00:00Z")");
     EXPECT_EQ(Text(mapper, Clock::time_point::min()), R"("0001-01-01T00:00:00Z")");
     EXPECT_EQ(Text(mapper, Clock::time_point::max()), R"("9999-12-31T23:59:59.9999999Z")");
+}
+
+TEST(JsonDateTimes, RecordDateTimesKeepTheYearsOneTo9999AndOthersAreRefused) {
+    JsonMapper mapper;
+    using namespace std::chrono;
+    const struct {
+        const char* text;
+        UtcDateTime expected;
+    } kept[] = {
+        {"1500-06-01T12:00:00.5Z", UtcDateTime(sys_days(year(1500) / 6 / 1) + 12h + 500ms)},
+        {"2300-01-01T00:00:00Z", UtcDateTime(sys_days(year(2300) / 1 / 1))},
+        {"0001-01-01T00:00:00Z", MinimumUtcDateTime},
+        {"9999-12-31T23:59:59.9999999Z", MaximumUtcDateTime},
+    };
+    for (const auto& c : kept) {
+        const auto read = mapper.ReadAs<UtcDateTime>(json(c.text));
+        EXPECT_EQ(read, c.expected) << c.text;
+        EXPECT_EQ(Text(mapper, read), std::string("\"") + c.text + "\"") << c.text;
+    }
+    for (const char* outside : {"0000-12-31T00:00:00Z", "0001-01-01T00:00:00+01:00", "9999-12-31T23:00:00-02:00"}) {
+        try {
+            mapper.ReadAs<UtcDateTime>(json(outside));
+            ADD_FAILURE() << outside;
+        } catch (const JsonSerializationException& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr("outside the years 1 to 9999")) << outside;
+        }
+    }
+    EXPECT_THROW(Text(mapper, MinimumUtcDateTime - 1s), JsonSerializationException);
+    EXPECT_THROW(Text(mapper, MaximumUtcDateTime + 1s), JsonSerializationException);
+
+    // The system clock's nanoseconds cannot hold 1500: an error, not the nearest end.
+    try {
+        mapper.ReadAs<system_clock::time_point>(json("1500-01-01T00:00:00Z"));
+        ADD_FAILURE();
+    } catch (const JsonSerializationException& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("1500-01-01T00:00:00Z is outside what this value holds"));
+    }
 }
 
 TEST(JsonEngineValues, GuidsVersionsAndVectors) {
