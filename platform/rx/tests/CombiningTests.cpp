@@ -259,6 +259,57 @@ TEST(Share, OneUpstreamSubscriptionWhileAnyoneListens) {
     c->Dispose();
 }
 
+TEST(Share, ALateSubscriberGetsTheFinishedOutcomeWithoutANewSubscription) {
+    struct Case {
+        const char* name;
+        bool fails;
+    };
+    for (const Case c : {Case{"completed", false}, Case{"failed", true}}) {
+        SCOPED_TRACE(c.name);
+        int subscriptions = 0;
+        Subject<int> reply;
+        auto request = Observable<int>::Create([&](const ObserverPtr<int>& observer) {
+            ++subscriptions;
+            return reply.Subscribe(observer);
+        });
+        auto shared = request.Share();
+        Recorder<int> early, late, again;
+        early.SubscribeTo(shared);
+        reply.OnNext(1);
+        if (c.fails)
+            reply.OnError(Failure("offline"));
+        else
+            reply.OnCompleted();
+
+        late.SubscribeTo(shared);
+        again.SubscribeTo(shared);
+        EXPECT_EQ(subscriptions, 1);
+        for (Recorder<int>* recorder : {&late, &again}) {
+            EXPECT_TRUE(recorder->values.empty());  // a plain share replays no values
+            EXPECT_TRUE(recorder->Ended());
+            EXPECT_EQ(recorder->Error(), c.fails ? "offline" : "");
+        }
+        EXPECT_EQ(early.values, (std::vector<int>{1}));
+    }
+}
+
+TEST(Publish, ConnectingAfterTheSourceEndedSubscribesItNoMore) {
+    int subscriptions = 0;
+    auto source = Observable<int>::Create([&](const ObserverPtr<int>& observer) {
+        ++subscriptions;
+        observer->OnNext(1);
+        observer->OnCompleted();
+    });
+    auto published = source.Publish();
+    Recorder<int> recorder;
+    recorder.SubscribeTo(published);
+    published.Connect()->Dispose();
+    published.Connect()->Dispose();
+    EXPECT_EQ(subscriptions, 1);
+    EXPECT_EQ(recorder.values, (std::vector<int>{1}));
+    EXPECT_EQ(recorder.completions, 1);
+}
+
 TEST(Publish, NothingFlowsBeforeConnect) {
     Subject<int> upstream;
     auto published = upstream.Publish();
