@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
+
 # korvan_library(<target> [DIR <folder>] [DEPS <targets>...])
 # A static library of every .cpp below DIR (default: the current folder), leaving out tests/.
 # Headers are included from the repository root: #include "platform/rx/Subject.h".

@@ -231,10 +231,11 @@ void ReadForm(const nlohmann::json& json, T& value, const JsonMapper& mapper) {
     } else if constexpr (IsStringMap<T>::value) {
         if (!json.is_object()) ThrowExpected("an object", json);
         T entries;
-        for (const auto& [key, item] : json.get_ref<const nlohmann::json::object_t&>()) {
+        // Members, not structured bindings: clang 14 cannot capture those in a lambda.
+        for (const auto& member : json.get_ref<const nlohmann::json::object_t&>()) {
             typename T::mapped_type entry{};
-            AtKey(key, [&] { mapper.Read(item, entry); });
-            entries.emplace(key, std::move(entry));
+            AtKey(member.first, [&] { mapper.Read(member.second, entry); });
+            entries.emplace(member.first, std::move(entry));
         }
         value = std::move(entries);
     } else if constexpr (Record<T>) {
@@ -292,8 +293,8 @@ nlohmann::ordered_json WriteForm(const T& value, const JsonMapper& mapper) {
         auto& entries = static_cast<nlohmann::ordered_json::object_t::Container&>(
             object.get_ref<nlohmann::ordered_json::object_t&>());
         entries.reserve(value.size());
-        for (const auto& [key, entry] : value) {
-            entries.emplace_back(key, AtKey(key, [&] { return mapper.Write(entry); }));
+        for (const auto& entry : value) {
+            entries.emplace_back(entry.first, AtKey(entry.first, [&] { return mapper.Write(entry.second); }));
         }
         return object;
     } else if constexpr (Record<T>) {
