@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "platform/render/Camera.h"
+#include "platform/render/RenderGraphic.h"
+#include "platform/render/Texture.h"
+#include "platform/render/tests/Support.h"
+#include "platform/testing/TestRuntime.h"
+
+namespace korvan::render::tests {
+namespace {
+
+using korvan::testing::TestRuntime;
+
+const Color kRed{1, 0, 0, 1};
+const Color kBlue{0, 0, 1, 1};
+
+int CountPixels(const Camera& camera, Color32 color) {
+    const auto& target = *camera.TargetTexture();
+    int count = 0;
+    for (int y = 0; y < target.Height(); ++y)
+        for (int x = 0; x < target.Width(); ++x)
+            if (ToColor32(target.GetPixel(x, y)) == color) ++count;
+    return count;
+}
+
+// The camera of a ray test: one pixel, orthographic, 0.001 high, from the origin along +z.
+engine::Ref<Camera> AddRayCamera(float farClip) {
+    auto camera = AddCamera(1, 1);
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(0.001f);
+    camera->SetNearClipPlane(0.0f);
+    camera->SetFarClipPlane(farClip);
+    camera->SetReplacementShader(Shader::Find(BuiltinShaders::HitTestColor), "RenderType");
+    return camera;
+}
+
+TEST(RasterTest, TheNearerOfTwoBoxesWinsWhateverTheDrawOrder) {
+    for (bool nearFirst : {true, false}) {
+        SCOPED_TRACE(nearFirst ? "near box made first" : "far box made first");
+        TestRuntime runtime;
+        auto camera = AddCamera(32, 32);
+        if (nearFirst) AddShape(BoxMesh(), MakeMaterial(BuiltinShaders::UnlitColor, kRed), {0, 0, 5});
+        AddShape(BoxMesh(), MakeMaterial(BuiltinShaders::UnlitColor, kBlue), {0, 0, 8}, Vector3(3.0f));
+        if (!nearFirst) AddShape(BoxMesh(), MakeMaterial(BuiltinShaders::UnlitColor, kRed), {0, 0, 5});
+        camera->Render();
+        EXPECT_EQ(PixelOf(*camera, 16, 16), ToColor32(kRed));
+        EXPECT_EQ(PixelOf(*camera, 16, 20), ToColor32(kBlue));  // the big box shows around the small one
+        EXPECT_EQ(PixelOf(*camera, 0, 0), Color32(0, 0, 0, 255));
+    }
+}
+
+TEST(RasterTest, HitTestPassWritesItsColourAndTheShareOfTheFarClipAsAlpha) {
+    TestRuntime runtime;
+    auto camera = AddRayCamera(10.0f);
+    auto front = AddShape(BoxMesh(), MakeMaterial(BuiltinShaders::UnlitColor), {0, 0, 5});  // face at 4.5
+    auto back = AddShape(BoxMesh(), MakeMaterial(BuiltinShaders::UnlitColor), {0, 0, 8});
+    for (auto [renderer, color] : {std::pair{front, Color32(16, 32, 0, 255)}, std::pair{back, Color32(0, 0, 48, 255)}}) {
+        MaterialPropertyBlock block;
+        block.SetColor("_HitTestColor", ToColor(color));
+        renderer->SetPropertyBlock(block);
+    }
+    camera->Render();
+
+    Texture2D readback(1, 1);
+    RenderTexture::SetActive(camera->TargetTexture());
+    readback.ReadPixels(Rect{0, 0, 1, 1}, 0, 0);
+    RenderTexture::SetActive(nullptr);
+    const Color32 pixel = readback.GetPixels32()[0];
+    EXPECT_EQ(pixel.r, 16);
+    EXPECT_EQ(pixel.g, 32);
+    EXPECT_EQ(pixel.b, 0);
+    EXPECT_NEAR(pixel.a, 4.5 / 10.0 * 255.0, 1.0);
+    EXPECT_EQ(camera->LastRenderStats().renderersDrawn, 2);
+}
+
+TEST(RasterTest, AOnePixelRayRenderDrawsOnlyWhatLiesOnTheRay) {
+    TestRuntime runtime;
+    auto camera = AddRayCamera(100.0f);
+    for (int i = 0; i < 100; ++i)
+        AddShape(BoxMesh(), MakeMaterial(BuiltinShaders::UnlitColor), {static_cast<float>(i % 10) * 2.0f - 9.0f,
+                                                                         static_cast<float>(i / 10) * 2.0f - 9.0f, 20});
+    AddShape(BoxMesh(), MakeMaterial(BuiltinShaders::UnlitColor), {0, 0, 30});
+    camera->Render();
+    EXPECT_EQ(camera->LastRenderStats().renderersConsidered, 101);
+    EXPECT_EQ(camera->LastRenderStats().renderersDrawn, 1);
+    EXPECT_EQ(camera->LastRenderStats().fragments, 1);
+}
+
+TEST(RasterTest, AQuarterScreenQuadCoversAQuarterOfThePixelsEachOnce) {
+    TestRuntime runtime;
+    auto camera = AddCamera(64, 48);
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(1.0f);  // the view is 8/3 wide and 2 high
+    // Half blended over opaque black: a pixel drawn by both triangles would come out brighter.
+    AddShape(QuadMesh(), MakeMaterial(BuiltinShaders::UnlitTransparent, {1, 1, 1, 0.5f}), {-2.0f / 3.0f, -0.5f, 5},
+             {4.0f / 3.0f, 1.0f, 1.0f});
+    camera->Render();
+    EXPECT_EQ(CountPixels(*camera, Color32(128, 128, 128, 191)), 64 * 48 / 4);
+    EXPECT_EQ(PixelOf(*camera, 31, 23), Color32(128, 128, 128, 191));
+    EXPECT_EQ(PixelOf(*camera, 32, 24), Color32(0, 0, 0, 255));
+}
+
+TEST(RasterTest, TransparentSurfacesBlendBackToFront) {
+    TestRuntime runtime;
+    auto camera = AddCamera(8, 8);
+    camera->SetOrthographic(true);
+    AddShape(QuadMesh(), MakeMaterial(BuiltinShaders::UnlitTransparent, {1, 0, 0, 0.5f}), {0, 0, 2}, Vector3(20.0f));
+    AddShape(QuadMesh(), MakeMaterial(BuiltinShaders::UnlitTransparent, {0, 0, 1, 0.5f}), {0, 0, 6}, Vector3(20.0f));
+    camera->Render();
+    // Blue first (further), then red over it: red 0.5, blue 0.25.
+    const Color32 pixel = PixelOf(*camera, 4, 4);
+    EXPECT_EQ(pixel.r, 128);
+    EXPECT_NEAR(pixel.b, 64, 1);
+}
+
+TEST(RasterTest, AlphaClipDropsFragmentsBelowTheCutoff) {
+    // A texture transparent on its left half and opaque on its right half.
+    auto texture = std::make_shared<Texture2D>(2, 1);
+    texture->SetPixels32(std::vector<Color32>{{255, 255, 255, 0}, {255, 255, 255, 255}});
+    texture->SetFilterMode(FilterMode::Point);
+    struct Case {
+        const char* name;
+        std::string_view shader;
+        std::map<std::string, float> floats;
+        std::map<std::string, int> ints;
+        int expectedPixels;
+    };
+    const Case cases[] = {
+        {"cutout shader", BuiltinShaders::UnlitCutout, {{"_Cutoff", 0.5f}}, {}, 32},
+        {"cutout shader, cutoff 0", BuiltinShaders::UnlitCutout, {{"_Cutoff", 0.0f}}, {}, 64},
+        {"hit test, clip set by the colorizer", BuiltinShaders::HitTestColor, {{"_Cutoff", 0.5f}},
+         {{"_AlphaCutOffSetByHitTestColorizer", 1}}, 32},
+        {"hit test, clipping off", BuiltinShaders::HitTestColor, {{"_Cutoff", -1.0f}},
+         {{"_AlphaCutOffSetByHitTestColorizer", 1}}, 64},
+        {"hit test, colorizer flag absent", BuiltinShaders::HitTestColor, {{"_Cutoff", 0.5f}}, {}, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime runtime;
+        auto camera = AddCamera(8, 8);
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(0.5f);
+        auto material = MakeMaterial(BuiltinShaders::UnlitCutout);
+        material->SetMainTexture(texture);
+        auto renderer = AddShape(QuadMesh(), material, {0, 0, 1});
+        MaterialPropertyBlock block;
+        block.SetColor("_HitTestColor", kRed);
+        for (const auto& [name, value] : c.floats) block.SetFloat(name, value);
+        for (const auto& [name, value] : c.ints) block.SetInt(name, value);
+        renderer->SetPropertyBlock(block);
+        if (c.shader == BuiltinShaders::HitTestColor)
+            camera->SetReplacementShader(Shader::Find(BuiltinShaders::HitTestColor), "RenderType");
+        camera->Render();
+        EXPECT_EQ(camera->LastRenderStats().fragments, c.expectedPixels);
+    }
+}
+
+TEST(RasterTest, PropertyBlocksOverrideMaterialsSlotBlocksOverrideRendererBlocks) {
+    TestRuntime runtime;
+    auto camera = AddCamera(4, 4);
+    camera->SetOrthographic(true);
+    auto shared = MakeMaterial(BuiltinShaders::UnlitColor, kRed);
+    auto renderer = AddShape(QuadMesh(), shared, {0, 0, 1}, Vector3(20.0f));
+    auto neighbour = AddShape(QuadMesh(), shared, {0, 0, 2}, Vector3(20.0f));
+    neighbour->SetEnabled(false);
+
+    camera->Render();
+    EXPECT_EQ(PixelOf(*camera, 2, 2), ToColor32(kRed));
+
+    MaterialPropertyBlock block;
+    block.SetColor("_Color", kBlue);
+    renderer->SetPropertyBlock(block);
+    camera->Render();
+    EXPECT_EQ(PixelOf(*camera, 2, 2), ToColor32(kBlue));
+
+    MaterialPropertyBlock slot;
+    slot.SetColor(PropertyToID("_Color"), Color(0, 1, 0, 1));
+    renderer->SetPropertyBlock(slot, 0);
+    camera->Render();
+    EXPECT_EQ(PixelOf(*camera, 2, 2), Color32(0, 255, 0, 255));
+    EXPECT_EQ(shared->GetMainColor(), kRed);  // blocks leave the shared material alone
+
+    // An instance belongs to the renderer alone.
+    renderer->SetPropertyBlock(MaterialPropertyBlock());
+    renderer->SetPropertyBlock(MaterialPropertyBlock(), 0);
+    renderer->GetMaterial()->SetMainColor(Color::White());
+    EXPECT_NE(renderer->SharedMaterial(), shared);
+    EXPECT_EQ(neighbour->SharedMaterial(), shared);
+    EXPECT_EQ(shared->GetMainColor(), kRed);
+    camera->Render();
+    EXPECT_EQ(PixelOf(*camera, 2, 2), Color32(255, 255, 255, 255));
+}
+
+TEST(RasterTest, TheCullingMaskLeavesOutOtherLayers) {
+    TestRuntime runtime;
+    auto camera = AddCamera(4, 4);
+    auto renderer = AddShape(BoxMesh(), MakeMaterial(BuiltinShaders::UnlitColor, kRed), {0, 0, 3});
+    renderer->GetGameObject().SetLayer(3);
+    camera->SetCullingMask(~(1u << 3));
+    camera->Render();
+    EXPECT_EQ(PixelOf(*camera, 2, 2), Color32(0, 0, 0, 255));
+    EXPECT_EQ(camera->LastRenderStats().renderersConsidered, 0);
+    camera->SetCullingMask(1u << 3);
+    camera->Render();
+    EXPECT_EQ(PixelOf(*camera, 2, 2), ToColor32(kRed));
+}
+
+TEST(RasterTest, ReplacementByTagLeavesOutShadersWithoutAMatchingSubShader) {
+    TestRuntime runtime;
+    ShaderDescription description;
+    description.name = "Test/Untagged";
+    description.subShaders.push_back({{{"RenderType", "Custom"}}, [](const DrawProperties&) {
+                                          return std::optional<PassState>(PassState{});
+                                      }});
+    auto custom = Shader::Register(description);
+    auto camera = AddCamera(4, 4);
+    camera->SetReplacementShader(Shader::Find(BuiltinShaders::HitTestColor), "RenderType");
+    AddShape(BoxMesh(), std::make_shared<Material>(custom), {0, 0, 3});
+    camera->Render();
+    EXPECT_EQ(camera->LastRenderStats().drawCalls, 0);
+    camera->SetReplacementShader(Shader::Find(BuiltinShaders::HitTestColor), "");
+    camera->Render();
+    EXPECT_EQ(camera->LastRenderStats().drawCalls, 1);
+}
+
+TEST(RasterTest, APlaneThroughTheCameraIsClippedAtTheNearPlane) {
+    TestRuntime runtime;
+    auto camera = AddCamera(16, 16);
+    // A floor under the camera reaching from behind it to far ahead, seen from above.
+    auto floor = AddShape(QuadMesh(), MakeMaterial(BuiltinShaders::UnlitColor, kRed), {0, -1, 0}, Vector3(200.0f));
+    floor->GetTransform().SetEulerAngles({90, 0, 0});
+    camera->Render();
+    for (int x = 0; x < 16; ++x) {
+        EXPECT_EQ(PixelOf(*camera, x, 0), ToColor32(kRed));
+        EXPECT_EQ(PixelOf(*camera, x, 15), Color32(0, 0, 0, 255));
+    }
+}
+
+class TestGraphic final : public RenderGraphic {
+public:
+    std::array<Vector3, 4> WorldCorners() const override {
+        return {Vector3(-1, -1, 2), Vector3(-1, 0, 2), Vector3(0, 0, 2), Vector3(0, -1, 2)};
+    }
+    Color GraphicColor() const override { return {0, 1, 0, 1}; }
+    std::shared_ptr<Material> MaterialForRendering() const override { return material; }
+    int GraphicLayer() const override { return 5; }
+    std::shared_ptr<Material> material = MakeMaterial(BuiltinShaders::UIDefault);
+};
+
+TEST(RasterTest, ListedGraphicsAreDrawnAsQuadsInTheirColour) {
+    TestRuntime runtime;
+    auto camera = AddCamera(8, 8);
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(1.0f);
+    TestGraphic graphic;
+    graphic.ListForRendering();
+    camera->Render();
+    EXPECT_EQ(CountPixels(*camera, Color32(0, 255, 0, 255)), 16);
+    EXPECT_EQ(PixelOf(*camera, 1, 1), Color32(0, 255, 0, 255));
+    camera->SetCullingMask(~(1u << 5));
+    camera->Render();
+    EXPECT_EQ(camera->LastRenderStats().graphicsDrawn, 0);
+    graphic.UnlistFromRendering();
+    camera->SetCullingMask(~0u);
+    camera->Render();
+    EXPECT_EQ(camera->LastRenderStats().graphicsDrawn, 0);
+}
+
+}  // namespace
+}  // namespace korvan::render::tests
