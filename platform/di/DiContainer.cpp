@@ -132,12 +132,38 @@ DiContainer::DiContainer(DiContainer* parent) : parent_(parent) {}
 std::shared_ptr<DiContainer> DiContainer::CreateSubContainer() {
     CheckUsable();
     auto child = std::shared_ptr<DiContainer>(new DiContainer(this));
-    std::erase_if(children_, [](const std::weak_ptr<DiContainer>& c) { return c.expired(); });
-    children_.push_back(child);
+    LinkChild(*child);
     return child;
 }
 
+void DiContainer::LinkChild(DiContainer& child) {
+    child.previousSibling_ = lastChild_;
+    child.nextSibling_ = nullptr;
+    if (lastChild_)
+        lastChild_->nextSibling_ = &child;
+    else
+        firstChild_ = &child;
+    lastChild_ = &child;
+    child.linked_ = true;
+}
+
+void DiContainer::UnlinkChild(DiContainer& child) {
+    if (child.previousSibling_)
+        child.previousSibling_->nextSibling_ = child.nextSibling_;
+    else
+        firstChild_ = child.nextSibling_;
+    if (child.nextSibling_)
+        child.nextSibling_->previousSibling_ = child.previousSibling_;
+    else
+        lastChild_ = child.previousSibling_;
+    child.previousSibling_ = child.nextSibling_ = nullptr;
+    child.linked_ = false;
+}
+
 DiContainer::~DiContainer() {
+    // A child still in its parent's list is alive there; leaving first keeps the parent from
+    // reaching it while it disposes itself.
+    if (linked_ && parent_) parent_->UnlinkChild(*this);
     try {
         Dispose();
     } catch (...) {
@@ -327,7 +353,10 @@ void DiContainer::InitializeOwn() {
     toInitialize_.clear();
     state_ = State::Initialized;
     StartTicking();
-    auto children = children_;
+    // A snapshot: initialising a child may create or destroy others.
+    std::vector<std::weak_ptr<DiContainer>> children;
+    for (DiContainer* c = firstChild_; c; c = c->nextSibling_)
+        if (c->initializeRequested_) children.push_back(c->weak_from_this());
     for (auto& weak : children) {
         auto child = weak.lock();
         if (child && child->initializeRequested_ && child->state_ == State::Built) child->Initialize();
@@ -380,13 +409,14 @@ void DiContainer::Dispose() {
     state_ = State::Disposed;
     if (tickHook_) tickHook_->Dispose();
     if (lateTickHook_) lateTickHook_->Dispose();
-    auto children = std::move(children_);
-    children_.clear();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (auto child = it->lock()) {
-            child->Dispose();
-            child->parent_ = nullptr;
-        }
+    // Newest first. A disposal may destroy other children, which then leave the list themselves;
+    // none can join, since this container is disposed.
+    while (lastChild_) {
+        DiContainer& child = *lastChild_;
+        UnlinkChild(child);
+        // Held while it disposes: its own objects may hold the last references to it.
+        if (auto keep = child.weak_from_this().lock()) child.Dispose();
+        child.parent_ = nullptr;
     }
     for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) {
         if (!it->roles.disposable) continue;

@@ -560,6 +560,8 @@ private:
     std::shared_ptr<void> Build(detail::Binding& binding, InjectArguments arguments);
     std::shared_ptr<void> Decorated(detail::Binding& decorator, const std::shared_ptr<void>& inner);
     void Adopt(const std::shared_ptr<void>& object, const detail::Binding& binding);
+    void LinkChild(DiContainer& child);
+    void UnlinkChild(DiContainer& child);
     void InitializeOwn();
     void StartTicking();
     void RunTicks(bool late);
@@ -567,7 +569,14 @@ private:
     // Not owning: whoever made the parent keeps it, and a parent disposes its live children before
     // it goes, so a child never reaches a parent that is gone (see CheckUsable).
     DiContainer* parent_ = nullptr;
-    std::vector<std::weak_ptr<DiContainer>> children_;
+    // The live children, oldest first, linked through their own sibling pointers so that a child
+    // joins and leaves its parent in constant time whatever the number of its siblings. A child
+    // leaves the list when it is destroyed or when the parent disposes it.
+    DiContainer* firstChild_ = nullptr;
+    DiContainer* lastChild_ = nullptr;
+    DiContainer* previousSibling_ = nullptr;
+    DiContainer* nextSibling_ = nullptr;
+    bool linked_ = false;
     State state_ = State::Installing;
     bool initializeRequested_ = false;
 

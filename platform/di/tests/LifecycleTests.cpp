@@ -1,5 +1,9 @@
 // Eager creation, initialisation, ticking and disposal of what a container owns.
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -134,6 +138,62 @@ TEST(Dispose, ChildrenFirstThenReverseCreationOrderThenLateDisposals) {
     EXPECT_TRUE(scene->IsDisposed());
     project->Dispose();
     EXPECT_EQ(journal->lines.size(), 6u);
+}
+
+TEST(Dispose, ChildrenThatWentEarlyLeaveTheRestDisposedNewestFirst) {
+    auto journal = std::make_shared<Journal>();
+    auto project = WithJournal(journal);
+    project->Initialize();
+    std::vector<std::shared_ptr<DiContainer>> children;
+    for (int i = 0; i < 5; ++i) {
+        children.push_back(project->CreateSubContainer());
+        BindTracked(*children.back(), "c" + std::to_string(i));
+        children.back()->Initialize();
+    }
+    // The first, a middle and the last child go before their parent.
+    for (int i : {0, 2, 4}) children[i].reset();
+    children.push_back(project->CreateSubContainer());
+    BindTracked(*children.back(), "c5");
+    children.back()->Initialize();
+    journal->lines.clear();
+
+    project->Dispose();
+    EXPECT_THAT(journal->lines, ElementsAre("dispose c5", "late c5", "dispose c3", "late c3", "dispose c1", "late c1"));
+    EXPECT_EQ(children[1]->Parent(), nullptr);
+    EXPECT_EQ(children[5]->Parent(), nullptr);
+}
+
+namespace {
+// Holds a container until it is disposed, as a product holds its private child.
+class Holder : public IDisposable {
+public:
+    explicit Holder(std::shared_ptr<DiContainer> held) : held_(std::move(held)) {}
+    void Dispose() override { held_.reset(); }
+
+private:
+    std::shared_ptr<DiContainer> held_;
+};
+}  // namespace
+
+TEST(Dispose, AChildWhoseDisposalDestroysASiblingStillLetsTheOthersBeDisposed) {
+    auto journal = std::make_shared<Journal>();
+    auto project = WithJournal(journal);
+    project->Initialize();
+    auto first = project->CreateSubContainer();
+    BindTracked(*first, "first");
+    first->Initialize();
+    auto held = project->CreateSubContainer();
+    BindTracked(*held, "held");
+    held->Initialize();
+    auto holding = project->CreateSubContainer();
+    holding->Bind<Holder>().FromOwnedInstance(std::make_shared<Holder>(held));
+    holding->Initialize();
+    held.reset();
+    journal->lines.clear();
+
+    project->Dispose();
+    EXPECT_THAT(journal->lines, ElementsAre("dispose held", "late held", "dispose first", "late first"));
+    EXPECT_TRUE(holding->IsDisposed());
 }
 
 TEST(Dispose, OnlyWhatTheContainerOwnsAndAFailureDoesNotStopTheRest) {
