@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/render/Camera.h"
+#include "platform/render/RenderCounts.h"
 #include "platform/render/RenderGraphic.h"
 #include "platform/render/Texture.h"
 #include "platform/render/tests/Support.h"
@@ -267,6 +268,30 @@ TEST(RasterTest, ListedGraphicsAreDrawnAsQuadsInTheirColour) {
     camera->SetCullingMask(~0u);
     camera->Render();
     EXPECT_EQ(camera->LastRenderStats().graphicsDrawn, 0);
+}
+
+}  // namespace
+}  // namespace korvan::render::tests
+
+namespace korvan::render::tests {
+namespace {
+
+TEST(RenderCountsTest, CountsRenderersAndGraphicsAndEachMaterialOnce) {
+    korvan::testing::TestRuntime runtime;
+    auto shared = MakeMaterial(BuiltinShaders::UnlitColor);
+    auto other = MakeMaterial(BuiltinShaders::UnlitColor);
+    auto a = AddShape(BoxMesh(), shared, Vector3Zero);
+    auto b = AddShape(BoxMesh(), shared, Vector3Zero);
+    b->SetSharedMaterials({shared, other, nullptr});
+    auto gone = AddShape(BoxMesh(), MakeMaterial(BuiltinShaders::UnlitColor), Vector3Zero);
+    engine::Object::DestroyImmediate(&gone->GetGameObject());
+    TestGraphic graphic;
+    graphic.material = other;
+    const std::vector<engine::Ref<Renderer>> renderers{a, b, gone};
+    const RenderGraphic* graphics[] = {&graphic};
+    const RenderCounts counts = CountRenderersAndMaterials(renderers, graphics);
+    EXPECT_EQ(counts.renderers, 3);
+    EXPECT_EQ(counts.materials, 2);
 }
 
 }  // namespace
