@@ -40,7 +40,7 @@ void EnsureFrameHook() {
     auto token = std::make_shared<HookToken>();
     installedHook = token;
     // Never disposed: it lives as long as the runtime.
-    engine::Runtime::Current().OnRender([token] { RenderEnabledCameras(); });
+    (void)engine::Runtime::Current().OnRender([token] { RenderEnabledCameras(); });
 }
 
 struct DrawItem {

@@ -31,7 +31,16 @@ int ClipPolygon(const ClipVertex* in, int count, ClipVertex* out, Distance dista
     return n;
 }
 
-float Quantize(float channel) { return std::round(std::clamp(channel, 0.0f, 1.0f) * 255.0f) / 255.0f; }
+// Byte values as floats, exactly as the engine's byte-to-float conversion gives them.
+const std::array<float, 256> kByteValues = [] {
+    std::array<float, 256> values{};
+    for (int i = 0; i < 256; ++i) values[i] = i / 255.0f;
+    return values;
+}();
+
+float Quantize(float channel) {
+    return kByteValues[static_cast<int>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f)];
+}
 
 struct ScreenVertex {
     float x, y, z, invW;
@@ -102,58 +111,70 @@ int Rasterizer::Fill(const ClipVertex& va, const ClipVertex& vb, const ClipVerte
 
     const bool topLeft[3] = {IsTopLeft(s[1], s[2]), IsTopLeft(s[2], s[0]), IsTopLeft(s[0], s[1])};
     const float invArea = 1.0f / area;
+    const float depthLevels = target_.depthLevels, invDepthLevels = depthLevels > 0 ? 1.0f / depthLevels : 0.0f;
     const bool needTexture = sampler.HasTexels() && (state.textureTintsColor || state.alphaClip);
+    const bool needWeights = needTexture || state.useVertexColor || state.alphaFromDepth;
     const Vector4 st = state.textureScaleOffset;
+    // Edge values step by a constant per pixel along a row.
+    const float step0 = -(s[2].y - s[1].y), step1 = -(s[0].y - s[2].y), step2 = -(s[1].y - s[0].y);
     int written = 0;
 
     for (int y = static_cast<int>(minY); y <= static_cast<int>(maxY); ++y) {
         const float py = y + 0.5f;
-        for (int x = static_cast<int>(minX); x <= static_cast<int>(maxX); ++x) {
-            const float px = x + 0.5f;
-            const float e0 = Edge(s[1], s[2], px, py);
-            const float e1 = Edge(s[2], s[0], px, py);
-            const float e2 = Edge(s[0], s[1], px, py);
-            if (e0 < 0 || e1 < 0 || e2 < 0) continue;
-            if ((e0 == 0 && !topLeft[0]) || (e1 == 0 && !topLeft[1]) || (e2 == 0 && !topLeft[2])) continue;
-            const float b0 = e0 * invArea, b1 = e1 * invArea, b2 = e2 * invArea;
+        const float startX = minX + 0.5f;
+        float e0 = Edge(s[1], s[2], startX, py);
+        float e1 = Edge(s[2], s[0], startX, py);
+        float e2 = Edge(s[0], s[1], startX, py);
+        bool entered = false;
+        for (int x = static_cast<int>(minX); x <= static_cast<int>(maxX); ++x, e0 += step0, e1 += step1, e2 += step2) {
+            const bool outside = e0 < 0 || e1 < 0 || e2 < 0 || (e0 == 0 && !topLeft[0]) ||
+                                 (e1 == 0 && !topLeft[1]) || (e2 == 0 && !topLeft[2]);
+            if (outside) {
+                if (entered) break;  // a triangle's row is one run of pixels
+                continue;
+            }
+            entered = true;
+            const float b0 = e0 * invArea, b1 = e1 * invArea, b2 = 1.0f - b0 - b1;
 
             const size_t index = static_cast<size_t>(y) * width + x;
             float depth = b0 * s[0].z + b1 * s[1].z + b2 * s[2].z;
             if (target_.depth) {
-                if (target_.depthLevels > 0) depth = std::round(depth * target_.depthLevels) / target_.depthLevels;
+                if (depthLevels > 0) depth = std::floor(depth * depthLevels + 0.5f) * invDepthLevels;
                 if (depth > target_.depth[index]) continue;
             }
 
-            // Perspective-correct weights.
-            const float q0 = b0 * s[0].invW, q1 = b1 * s[1].invW, q2 = b2 * s[2].invW;
-            const float invQ = 1.0f / (q0 + q1 + q2);
-            const float w0 = q0 * invQ, w1 = q1 * invQ, w2 = q2 * invQ;
-
             Color color = state.color;
-            if (state.useVertexColor) {
-                color.r *= w0 * v[0]->color.r + w1 * v[1]->color.r + w2 * v[2]->color.r;
-                color.g *= w0 * v[0]->color.g + w1 * v[1]->color.g + w2 * v[2]->color.g;
-                color.b *= w0 * v[0]->color.b + w1 * v[1]->color.b + w2 * v[2]->color.b;
-                color.a *= w0 * v[0]->color.a + w1 * v[1]->color.a + w2 * v[2]->color.a;
-            }
-            float clipAlpha = color.a;
-            if (needTexture) {
-                const float u = (w0 * v[0]->uv.x + w1 * v[1]->uv.x + w2 * v[2]->uv.x) * st.x + st.z;
-                const float t = (w0 * v[0]->uv.y + w1 * v[1]->uv.y + w2 * v[2]->uv.y) * st.y + st.w;
-                const Color texel = sampler.Sample(u, t);
-                if (state.textureTintsColor) {
-                    color = {color.r * texel.r, color.g * texel.g, color.b * texel.b, color.a * texel.a};
-                    clipAlpha = color.a;
-                } else {
-                    clipAlpha = texel.a;
+            float clipAlpha = state.textureTintsColor ? color.a : 1.0f;
+            if (needWeights) {
+                // Perspective-correct weights.
+                const float q0 = b0 * s[0].invW, q1 = b1 * s[1].invW, q2 = b2 * s[2].invW;
+                const float invQ = 1.0f / (q0 + q1 + q2);
+                const float w0 = q0 * invQ, w1 = q1 * invQ, w2 = q2 * invQ;
+                if (state.useVertexColor) {
+                    color.r *= w0 * v[0]->color.r + w1 * v[1]->color.r + w2 * v[2]->color.r;
+                    color.g *= w0 * v[0]->color.g + w1 * v[1]->color.g + w2 * v[2]->color.g;
+                    color.b *= w0 * v[0]->color.b + w1 * v[1]->color.b + w2 * v[2]->color.b;
+                    color.a *= w0 * v[0]->color.a + w1 * v[1]->color.a + w2 * v[2]->color.a;
+                    if (state.textureTintsColor) clipAlpha = color.a;
                 }
-            } else if (!state.textureTintsColor) {
-                clipAlpha = 1.0f;
-            }
-            if (state.alphaClip && clipAlpha < *state.alphaClip) continue;
-            if (state.alphaFromDepth) {
-                const float viewZ = w0 * v[0]->viewZ + w1 * v[1]->viewZ + w2 * v[2]->viewZ;
-                color.a = farClip > 0 ? std::clamp(viewZ / farClip, 0.0f, 1.0f) : 0.0f;
+                if (needTexture) {
+                    const float u = (w0 * v[0]->uv.x + w1 * v[1]->uv.x + w2 * v[2]->uv.x) * st.x + st.z;
+                    const float t = (w0 * v[0]->uv.y + w1 * v[1]->uv.y + w2 * v[2]->uv.y) * st.y + st.w;
+                    const Color texel = sampler.Sample(u, t);
+                    if (state.textureTintsColor) {
+                        color = {color.r * texel.r, color.g * texel.g, color.b * texel.b, color.a * texel.a};
+                        clipAlpha = color.a;
+                    } else {
+                        clipAlpha = texel.a;
+                    }
+                }
+                if (state.alphaClip && clipAlpha < *state.alphaClip) continue;
+                if (state.alphaFromDepth) {
+                    const float viewZ = w0 * v[0]->viewZ + w1 * v[1]->viewZ + w2 * v[2]->viewZ;
+                    color.a = farClip > 0 ? std::clamp(viewZ / farClip, 0.0f, 1.0f) : 0.0f;
+                }
+            } else if (state.alphaClip && clipAlpha < *state.alphaClip) {
+                continue;
             }
 
             Color& out = target_.color[index];
