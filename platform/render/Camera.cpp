@@ -16,6 +16,7 @@
 #include "platform/render/RenderGraphic.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/detail/IndexedList.h"
 #include "platform/render/detail/Rasterizer.h"
 
 namespace korvan::render {
@@ -23,8 +24,8 @@ namespace {
 
 constexpr float kMinPerspectiveNear = 0.01f;
 
-std::vector<Camera*>& CameraList() {
-    static std::vector<Camera*> list;
+detail::IndexedList<Camera>& CameraList() {
+    static detail::IndexedList<Camera> list;
     return list;
 }
 
@@ -61,25 +62,15 @@ Camera::Camera(const Camera& other) : CopyableComponent(other), settings_(other.
 
 void Camera::OnEnable() {
     EnsureFrameHook();
-    if (listIndex_ >= 0) return;
-    auto& list = CameraList();
-    listIndex_ = static_cast<int>(list.size());
-    list.push_back(this);
+    CameraList().Add(this, listIndex_);
 }
 
-void Camera::OnDisable() {
-    if (listIndex_ < 0) return;
-    auto& list = CameraList();
-    Camera* last = list.back();
-    list[listIndex_] = last;
-    last->listIndex_ = listIndex_;
-    list.pop_back();
-    listIndex_ = -1;
-}
+void Camera::OnDisable() { CameraList().Remove(listIndex_); }
 
 namespace {
 void RenderEnabledCameras() {
-    std::vector<Camera*> cameras = CameraList();
+    const auto listed = CameraList().Items();
+    std::vector<Camera*> cameras(listed.begin(), listed.end());
     std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         if (a->Depth() != b->Depth()) return a->Depth() < b->Depth();
         return a->GetInstanceID() < b->GetInstanceID();
@@ -212,7 +203,9 @@ void Camera::Render() {
     auto depthOf = [&](const Vector3& point) { return (view * Vector4(point, 1.0f)).z; };
 
     std::vector<DrawItem> items;
-    for (Renderer* renderer : Renderer::Live()) {
+    // By index, re-reading the list: a replacement pass may enable or disable renderers.
+    for (size_t i = 0; i < Renderer::Live().size(); ++i) {
+        Renderer* renderer = Renderer::Live()[i];
         if (!(settings_.cullingMask & (1u << renderer->Layer()))) continue;
         ++stats_.renderersConsidered;
         const Mesh* mesh = renderer->DrawnMesh();
@@ -231,7 +224,8 @@ void Camera::Render() {
             if (state) items.push_back({renderer, nullptr, mesh, sub, *state, material->GetRenderQueue(), depth});
         }
     }
-    for (RenderGraphic* graphic : RenderGraphic::Listed()) {
+    for (size_t i = 0; i < RenderGraphic::Listed().size(); ++i) {
+        RenderGraphic* graphic = RenderGraphic::Listed()[i];
         if (!(settings_.cullingMask & (1u << graphic->GraphicLayer()))) continue;
         const auto material = graphic->MaterialForRendering();
         if (!material) continue;

@@ -1,12 +1,12 @@
 #include "platform/render/RenderGraphic.h"
 
-#include <vector>
+#include "platform/render/detail/IndexedList.h"
 
 namespace korvan::render {
 namespace {
 
-std::vector<RenderGraphic*>& List() {
-    static std::vector<RenderGraphic*> list;
+detail::IndexedList<RenderGraphic>& List() {
+    static detail::IndexedList<RenderGraphic> list;
     return list;
 }
 
@@ -14,22 +14,10 @@ std::vector<RenderGraphic*>& List() {
 
 RenderGraphic::~RenderGraphic() { UnlistFromRendering(); }
 
-void RenderGraphic::ListForRendering() {
-    if (listIndex_ >= 0) return;
-    listIndex_ = static_cast<int>(List().size());
-    List().push_back(this);
-}
+void RenderGraphic::ListForRendering() { List().Add(this, listIndex_); }
 
-void RenderGraphic::UnlistFromRendering() {
-    if (listIndex_ < 0) return;
-    auto& list = List();
-    RenderGraphic* last = list.back();
-    list[listIndex_] = last;
-    last->listIndex_ = listIndex_;
-    list.pop_back();
-    listIndex_ = -1;
-}
+void RenderGraphic::UnlistFromRendering() { List().Remove(listIndex_); }
 
-std::span<RenderGraphic* const> RenderGraphic::Listed() { return List(); }
+std::span<RenderGraphic* const> RenderGraphic::Listed() { return List().Items(); }
 
 }  // namespace korvan::render

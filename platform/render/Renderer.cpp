@@ -6,12 +6,13 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/detail/IndexedList.h"
 
 namespace korvan::render {
 namespace {
 
-std::vector<Renderer*>& LiveList() {
-    static std::vector<Renderer*> live;
+detail::IndexedList<Renderer>& LiveList() {
+    static detail::IndexedList<Renderer> live;
     return live;
 }
 
@@ -23,26 +24,13 @@ Renderer::Renderer(const Renderer& other)
 
 Renderer::~Renderer() { Unlist(); }
 
-void Renderer::OnEnable() {
-    if (liveIndex_ >= 0) return;
-    auto& live = LiveList();
-    liveIndex_ = static_cast<int>(live.size());
-    live.push_back(this);
-}
+void Renderer::OnEnable() { LiveList().Add(this, liveIndex_); }
 
 void Renderer::OnDisable() { Unlist(); }
 
-void Renderer::Unlist() {
-    if (liveIndex_ < 0) return;
-    auto& live = LiveList();
-    Renderer* last = live.back();
-    live[liveIndex_] = last;
-    last->liveIndex_ = liveIndex_;
-    live.pop_back();
-    liveIndex_ = -1;
-}
+void Renderer::Unlist() { LiveList().Remove(liveIndex_); }
 
-std::span<Renderer* const> Renderer::Live() { return LiveList(); }
+std::span<Renderer* const> Renderer::Live() { return LiveList().Items(); }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);
