@@ -18,8 +18,9 @@ ObservableTransformHasChangedTrigger::ObservableTransformHasChangedTrigger(const
 }
 
 void ObservableTransformHasChangedTrigger::CompleteOnDestroy() {
-    // The event rather than the OnDestroy hook, which a component whose object was never active misses.
-    On(engine::Lifecycle::Destroy).Subscribe([this] {
+    // The event rather than the OnDestroy hook, which a component whose object was never active
+    // misses. The registration lives in this component's own event and goes with it.
+    (void)On(engine::Lifecycle::Destroy).Subscribe([this] {
         if (hasChanged_) hasChanged_->OnCompleted();
     });
 }

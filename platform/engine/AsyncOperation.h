@@ -24,7 +24,7 @@ public:
     std::exception_ptr Error() const { return error_; }
 
     // Calls `callback` once when the operation is done: at once when it already is.
-    DisposablePtr OnCompleted(std::function<void(const AsyncOperation&)> callback);
+    [[nodiscard]] DisposablePtr OnCompleted(std::function<void(const AsyncOperation&)> callback);
 
     // For the owner. Progress is clamped to 0..1; calls after completion are ignored.
     void SetProgress(float progress);

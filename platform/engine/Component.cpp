@@ -150,4 +150,19 @@ void Component::DestroyNow() {
     if (self) gameObject_->Remove(this);
 }
 
+namespace detail {
+
+DisposablePtr TieToDestroy(DisposablePtr disposable, IEvent<>& destroyed) {
+    if (!disposable) throw std::invalid_argument("AddTo: disposable is null");
+    // The registration lives in the event, which goes with its owner.
+    (void)destroyed.Subscribe([disposable] { disposable->Dispose(); });
+    return disposable;
+}
+
+}  // namespace detail
+
+DisposablePtr AddTo(DisposablePtr disposable, Component& owner) {
+    return detail::TieToDestroy(std::move(disposable), owner.On(Lifecycle::Destroy));
+}
+
 }  // namespace korvan::engine

@@ -2,6 +2,7 @@
 // Component: a behaviour attached to a scene object, with the engine's lifecycle callbacks.
 
 #include <array>
+#include <concepts>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +138,19 @@ private:
 };
 
 }  // namespace detail
+
+// Ties `disposable` to `owner`: it is disposed when the component is destroyed (also with its object), so a
+// subscription whose callbacks capture the component is never called after it is gone. Returns the
+// disposable. Fails with std::invalid_argument naming "disposable" when it is null.
+DisposablePtr AddTo(DisposablePtr disposable, Component& owner);
+
+template <class D>
+    requires(std::derived_from<D, IDisposable> && !std::same_as<D, IDisposable>)
+std::shared_ptr<D> AddTo(std::shared_ptr<D> disposable, Component& owner) {
+    AddTo(DisposablePtr(disposable), owner);
+    return disposable;
+}
+
 }  // namespace korvan::engine
 
 // Component's template members are defined with GameObject's.

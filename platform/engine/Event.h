@@ -19,7 +19,7 @@ public:
     virtual ~IEvent() = default;
     // Calls `listener` for every Invoke from now until the result is disposed. The registration
     // may outlive the event; disposing it then does nothing.
-    virtual DisposablePtr Subscribe(std::function<void(Args...)> listener) = 0;
+    [[nodiscard]] virtual DisposablePtr Subscribe(std::function<void(Args...)> listener) = 0;
 };
 
 // Main-thread only. Listeners run in subscription order. A listener added during Invoke first
@@ -33,7 +33,7 @@ public:
     Event& operator=(const Event&) = delete;
     ~Event() override { Clear(); }
 
-    DisposablePtr Subscribe(std::function<void(Args...)> listener) override {
+    [[nodiscard]] DisposablePtr Subscribe(std::function<void(Args...)> listener) override {
         auto entry = std::make_shared<Entry>(Entry{std::move(listener)});
         state_->listeners.push_back(entry);
         std::weak_ptr<State> weakState = state_;

@@ -257,4 +257,8 @@ void GameObject::DestroyNow() {
         if (*it) core.Free(**it);
 }
 
+DisposablePtr AddTo(DisposablePtr disposable, GameObject& owner) {
+    return detail::TieToDestroy(std::move(disposable), owner.On(Lifecycle::Destroy));
+}
+
 }  // namespace korvan::engine

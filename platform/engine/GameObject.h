@@ -222,4 +222,17 @@ std::vector<Ref<T>> Component::GetComponentsInChildren(bool includeInactive) con
     return gameObject_->GetComponentsInChildren<T>(includeInactive);
 }
 
+// Ties `disposable` to `owner`: it is disposed when the object is destroyed (also with its parent or scene), so a
+// subscription whose callbacks capture the object is never called after it is gone. Returns the
+// disposable. Fails with std::invalid_argument naming "disposable" when it is null.
+DisposablePtr AddTo(DisposablePtr disposable, GameObject& owner);
+
+template <class D>
+    requires(std::derived_from<D, IDisposable> && !std::same_as<D, IDisposable>)
+std::shared_ptr<D> AddTo(std::shared_ptr<D> disposable, GameObject& owner) {
+    AddTo(DisposablePtr(disposable), owner);
+    return disposable;
+}
+
+
 }  // namespace korvan::engine

@@ -3,9 +3,14 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include "platform/engine/detail/Core.h"
 
 namespace korvan {
 namespace {
@@ -14,6 +19,8 @@ struct LogState {
     std::mutex mutex;
     std::map<int, std::function<void(const LogMessage&)>> listeners;
     int nextId = 0;
+    std::optional<std::thread::id> mainThread;  // known once a runtime ran
+    rx::MainThreadQueuePtr queue;               // while a runtime runs
     std::atomic<bool> enabled{true};
 #ifdef NDEBUG
     std::atomic<int> minimum{static_cast<int>(LogLevel::Info)};
@@ -39,20 +46,48 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
     return spdlog::level::info;
 }
 
+void Deliver(const LogMessage& message) {
+    auto& state = State();
+    std::vector<std::function<void(const LogMessage&)>> listeners;
+    {
+        std::lock_guard lock(state.mutex);
+        for (auto& [id, listener] : state.listeners) listeners.push_back(listener);
+    }
+    for (auto& listener : listeners) listener(message);
+}
+
 }  // namespace
+
+namespace engine::detail {
+
+void SetLogMainThread(rx::MainThreadQueuePtr queue) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    if (queue) state.mainThread = std::this_thread::get_id();
+    state.queue = std::move(queue);
+}
+
+}  // namespace engine::detail
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& state = State();
     if (!state.enabled || static_cast<int>(level) < state.minimum) return;
     state.logger->set_level(spdlog::level::trace);
     state.logger->log(ToSpdlog(level), "{}", text);
-    std::vector<std::function<void(const LogMessage&)>> listeners;
+    rx::MainThreadQueuePtr queue;
     {
         std::lock_guard lock(state.mutex);
-        for (auto& [id, listener] : state.listeners) listeners.push_back(listener);
+        if (state.listeners.empty()) return;
+        if (state.mainThread && std::this_thread::get_id() != *state.mainThread) {
+            if (!state.queue) return;
+            queue = state.queue;
+        }
     }
     LogMessage message{level, std::string(text)};
-    for (auto& listener : listeners) listener(message);
+    if (queue)
+        queue->Post([message = std::move(message)] { Deliver(message); });
+    else
+        Deliver(message);
 }
 
 std::string Log::Describe(const std::exception_ptr& error) {

@@ -20,8 +20,10 @@ struct LogMessage {
     std::string text;
 };
 
-// Process-wide and used from the main thread; Write() may be called from any thread
-// (listeners then run on the calling thread).
+// Process-wide and used from the main thread; Write() may be called from any thread. Listeners
+// run on the main thread only: while a runtime runs, a message written on another thread reaches
+// them through the main-thread queue at the next frame, and after it ended not at all (the line
+// is still written). Before any runtime ran, listeners run on the writing thread.
 class Log {
 public:
     static void Write(LogLevel level, std::string_view text);
@@ -53,7 +55,7 @@ public:
     static void SetMinimumLevel(LogLevel level);
 
     // Calls `listener` for every message written from now until the result is disposed.
-    static DisposablePtr OnMessage(std::function<void(const LogMessage&)> listener);
+    [[nodiscard]] static DisposablePtr OnMessage(std::function<void(const LogMessage&)> listener);
 };
 
 }  // namespace korvan

@@ -274,11 +274,19 @@ Runtime::Runtime(RuntimeSettings settings) {
     detail::current = core_.get();
     core_->previousMainThread = rx::HasMainThread() ? &rx::MainThread() : nullptr;
     rx::SetMainThread(this);
+    detail::SetLogMainThread(queue_);
+    // A subscriber without an error handler gets the error logged, and the subscribers after it
+    // still hear it.
+    core_->previousErrorHandler = rx::SetUnhandledErrorHandler([](std::exception_ptr error) {
+        Log::Write(LogLevel::Exception, fmt::format("unhandled stream error: {}", Log::Describe(error)));
+    });
 }
 
 Runtime::~Runtime() {
     core_->Shutdown();
     if (rx::HasMainThread() && &rx::MainThread() == this) rx::SetMainThread(core_->previousMainThread);
+    rx::SetUnhandledErrorHandler(std::move(core_->previousErrorHandler));
+    detail::SetLogMainThread(nullptr);
     detail::current = nullptr;
     core_.reset();
 }

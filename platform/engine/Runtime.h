@@ -88,11 +88,11 @@ public:
     void SetUtcNow(std::chrono::system_clock::time_point now);
     void ResetUtcNow();
 
-    DisposablePtr OnFrame(rx::FramePhase phase, std::function<void()> action) override;
+    [[nodiscard]] DisposablePtr OnFrame(rx::FramePhase phase, std::function<void()> action) override;
     rx::MainThreadQueuePtr Queue() const override;
     // Runs `action` in the render step of every frame from the next one on (the point where
     // cameras render and report), until the result is disposed.
-    DisposablePtr OnRender(std::function<void()> action);
+    [[nodiscard]] DisposablePtr OnRender(std::function<void()> action);
 
     const RuntimeSettings& Settings() const;
 

@@ -88,7 +88,7 @@ public:
     }
 
     // Disposing the result removes the action again.
-    DisposablePtr Subscribe(AsyncAction action) const {
+    [[nodiscard]] DisposablePtr Subscribe(AsyncAction action) const {
         const uint64_t id = core_->nextId++;
         core_->actions.emplace_back(id, std::move(action));
         return Disposable::Create([weak = std::weak_ptr(core_), id] {

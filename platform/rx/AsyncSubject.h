@@ -31,7 +31,7 @@ public:
         stopped_ = true;
         observers_.Terminate([this](IObserver<T>& observer) { Deliver(observer); });
     }
-    DisposablePtr Subscribe(ObserverPtr<T> observer) override {
+    [[nodiscard]] DisposablePtr Subscribe(ObserverPtr<T> observer) override {
         if (stopped_) {
             Deliver(*observer);
             return Disposable::Empty();

@@ -25,7 +25,7 @@ public:
     }
     void OnError(std::exception_ptr error) override { ending_.Fail(observers_, error); }
     void OnCompleted() override { ending_.Complete(observers_); }
-    DisposablePtr Subscribe(ObserverPtr<T> observer) override {
+    [[nodiscard]] DisposablePtr Subscribe(ObserverPtr<T> observer) override {
         if (ending_.ReplayTo(*observer)) return Disposable::Empty();
         // Registered first, so that a value pushed while the current one is delivered reaches it too.
         auto entry = observers_.Add(observer);

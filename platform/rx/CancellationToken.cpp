@@ -52,7 +52,7 @@ void CancellationTokenSource::Cancel() const {
 
 DisposablePtr AddTo(DisposablePtr disposable, const CancellationToken& token) {
     if (!disposable) throw std::invalid_argument("AddTo: disposable is null");
-    token.Register([disposable] { disposable->Dispose(); });
+    (void)token.Register([disposable] { disposable->Dispose(); });  // lives as long as the token
     return disposable;
 }
 

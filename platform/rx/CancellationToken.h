@@ -35,7 +35,7 @@ public:
     void ThrowIfCancellationRequested() const;
     // Runs `callback` once when the source cancels, at once when it already has; disposing the
     // result unregisters it. A token that cannot be cancelled never runs it.
-    DisposablePtr Register(std::function<void()> callback) const;
+    [[nodiscard]] DisposablePtr Register(std::function<void()> callback) const;
 
 private:
     friend class CancellationTokenSource;

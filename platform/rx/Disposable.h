@@ -19,10 +19,10 @@ using DisposablePtr = std::shared_ptr<IDisposable>;
 namespace Disposable {
 
 // A disposable that runs `action` once, on the first Dispose().
-DisposablePtr Create(std::function<void()> action);
+[[nodiscard]] DisposablePtr Create(std::function<void()> action);
 
 // A disposable that does nothing.
-DisposablePtr Empty();
+[[nodiscard]] DisposablePtr Empty();
 
 }  // namespace Disposable
 }  // namespace korvan

@@ -34,7 +34,7 @@ public:
     // Actions of one phase run in registration order; one registered during a frame first runs
     // in the next frame. Disposing the result from inside `action` is allowed: the action stays
     // alive until it returns.
-    virtual DisposablePtr OnFrame(FramePhase phase, std::function<void()> action) = 0;
+    [[nodiscard]] virtual DisposablePtr OnFrame(FramePhase phase, std::function<void()> action) = 0;
 
     // The queue whose work runs on the main thread at the start of the next frame's update. It
     // outlives this scheduler and is closed when the scheduler ends, so code that posts from

@@ -27,7 +27,7 @@ public:
     double RealtimeSinceStartup() const override { return unscaledTime_; }
     double DeltaTime() const override { return deltaTime_; }
     int64_t FrameCount() const override { return frameCount_; }
-    DisposablePtr OnFrame(FramePhase phase, std::function<void()> action) override;
+    [[nodiscard]] DisposablePtr OnFrame(FramePhase phase, std::function<void()> action) override;
     MainThreadQueuePtr Queue() const override { return queue_; }
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/rx/Observable.h"
 
+#include <utility>
+
 namespace korvan::rx {
 namespace {
 UnhandledErrorHandler& Handler() {
@@ -8,7 +10,9 @@ UnhandledErrorHandler& Handler() {
 }
 }  // namespace
 
-void SetUnhandledErrorHandler(UnhandledErrorHandler handler) { Handler() = std::move(handler); }
+UnhandledErrorHandler SetUnhandledErrorHandler(UnhandledErrorHandler handler) {
+    return std::exchange(Handler(), std::move(handler));
+}
 
 void RaiseUnhandledError(std::exception_ptr error) {
     if (auto& handler = Handler()) {

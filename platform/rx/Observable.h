@@ -49,14 +49,15 @@ class IObservable {
 public:
     virtual ~IObservable() = default;
     // Disposing the result stops the signals to `observer` and the work behind them.
-    virtual DisposablePtr Subscribe(ObserverPtr<T> observer) = 0;
+    [[nodiscard]] virtual DisposablePtr Subscribe(ObserverPtr<T> observer) = 0;
 };
 
 // An error that reached a subscriber without an onError handler goes here. The default handler
-// rethrows it to the code that sent the signal; the engine installs one that logs. Passing an
-// empty handler restores the default.
+// rethrows it to the code that sent the signal (so the subscribers after that one do not hear
+// it); the engine installs one that logs while it runs. Passing an empty handler restores the
+// default. Returns the handler it replaces.
 using UnhandledErrorHandler = std::function<void(std::exception_ptr)>;
-void SetUnhandledErrorHandler(UnhandledErrorHandler handler);
+UnhandledErrorHandler SetUnhandledErrorHandler(UnhandledErrorHandler handler);
 void RaiseUnhandledError(std::exception_ptr error);
 
 template <class T>
@@ -254,7 +255,7 @@ template <class T, class F>
 class CreateObservable final : public IObservable<T> {
 public:
     explicit CreateObservable(F subscribe) : subscribe_(std::move(subscribe)) {}
-    DisposablePtr Subscribe(ObserverPtr<T> observer) override {
+    [[nodiscard]] DisposablePtr Subscribe(ObserverPtr<T> observer) override {
         auto link = std::make_shared<SinkLink>();
         auto sink = std::make_shared<Sink<T>>(std::move(observer), link);
         auto handle = std::make_shared<SinkHandle<T>>(link, sink);
@@ -295,12 +296,12 @@ public:
     explicit operator bool() const { return source_ != nullptr; }
     const std::shared_ptr<IObservable<T>>& Source() const { return source_; }
 
-    DisposablePtr Subscribe(ObserverPtr<T> observer) const {
+    [[nodiscard]] DisposablePtr Subscribe(ObserverPtr<T> observer) const {
         if (!source_) throw std::logic_error("Subscribe on an empty observable handle");
         return source_->Subscribe(std::move(observer));
     }
     // A missing onError sends errors to the unhandled-error handler.
-    DisposablePtr Subscribe(std::function<void(const T&)> onNext = {},
+    [[nodiscard]] DisposablePtr Subscribe(std::function<void(const T&)> onNext = {},
                             std::function<void(std::exception_ptr)> onError = {},
                             std::function<void()> onCompleted = {}) const {
         return Subscribe(detail::MakeObserver<T>(std::move(onNext), std::move(onError), std::move(onCompleted)));
@@ -308,7 +309,7 @@ public:
     // For streams whose values do not matter (Unit, commands): onNext takes no argument.
     template <class F>
         requires(std::invocable<F&> && !std::invocable<F&, const T&>)
-    DisposablePtr Subscribe(F onNext, std::function<void(std::exception_ptr)> onError = {},
+    [[nodiscard]] DisposablePtr Subscribe(F onNext, std::function<void(std::exception_ptr)> onError = {},
                             std::function<void()> onCompleted = {}) const {
         return Subscribe(std::function<void(const T&)>([onNext = std::move(onNext)](const T&) mutable { onNext(); }),
                          std::move(onError), std::move(onCompleted));

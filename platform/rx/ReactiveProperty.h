@@ -47,7 +47,7 @@ public:
     }
     bool HasValue() const override { return value_.has_value(); }
 
-    DisposablePtr Subscribe(ObserverPtr<T> observer) override {
+    [[nodiscard]] DisposablePtr Subscribe(ObserverPtr<T> observer) override {
         if (disposed_) {
             observer->OnCompleted();
             return Disposable::Empty();

@@ -29,7 +29,7 @@ public:
     }
     void OnError(std::exception_ptr error) override { ending_.Fail(observers_, error); }
     void OnCompleted() override { ending_.Complete(observers_); }
-    DisposablePtr Subscribe(ObserverPtr<T> observer) override {
+    [[nodiscard]] DisposablePtr Subscribe(ObserverPtr<T> observer) override {
         // Walks the live buffer by position, so values pushed during the replay are replayed too,
         // in order, before the observer joins the live subscribers.
         for (uint64_t next = firstPosition_; next < firstPosition_ + buffer_.size(); ++next) {

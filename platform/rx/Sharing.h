@@ -19,7 +19,7 @@ public:
 
     // Connecting again while connected returns the same connection; after the source ended,
     // connecting does nothing.
-    DisposablePtr Connect() const {
+    [[nodiscard]] DisposablePtr Connect() const {
         if (core_->connection) return core_->connection;
         if (core_->ended) return Disposable::Empty();
         auto subscription = std::make_shared<DisposablePtr>();

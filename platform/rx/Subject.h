@@ -21,7 +21,7 @@ public:
     }
     void OnError(std::exception_ptr error) override { ending_.Fail(observers_, error); }
     void OnCompleted() override { ending_.Complete(observers_); }
-    DisposablePtr Subscribe(ObserverPtr<T> observer) override {
+    [[nodiscard]] DisposablePtr Subscribe(ObserverPtr<T> observer) override {
         if (ending_.ReplayTo(*observer)) return Disposable::Empty();
         return EntrySubscription<SubjectCore, T>(this->shared_from_this(), observers_.Add(std::move(observer)));
     }

@@ -23,8 +23,17 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
+#include "platform/rx/MainThreadQueue.h"
+#include "platform/rx/Observable.h"
 
 namespace korvan::engine::detail {
+
+// Routes log messages written on other threads to the listeners through `queue`, which the main
+// thread (the calling one) drains; null when the runtime ends.
+void SetLogMainThread(rx::MainThreadQueuePtr queue);
+
+// AddTo for scene objects: disposes `disposable` when `destroyed` fires.
+DisposablePtr TieToDestroy(DisposablePtr disposable, IEvent<>& destroyed);
 
 // Logs a failed engine callback, described by `what` ("Update of Spinner"), at exception level.
 void LogCallbackFailure(std::string_view what, const std::exception_ptr& error);
@@ -120,6 +129,7 @@ public:
     Runtime& runtime;
     RuntimeSettings settings;
     rx::IFrameScheduler* previousMainThread = nullptr;
+    rx::UnhandledErrorHandler previousErrorHandler;
 
     // Clocks.
     int64_t frameCount = 0;

@@ -3,14 +3,18 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/tests/Support.h"
 #include "platform/rx/FrameScheduler.h"
 #include "platform/rx/ManualFrameScheduler.h"
+#include "platform/rx/Subject.h"
 #include "platform/testing/TestRuntime.h"
 
 namespace korvan::engine::tests {
@@ -130,6 +134,40 @@ TEST(FrameLoopTest, TheMainThreadQueueOutlivesTheRuntimeAndRefusesWorkOnceItEnde
     stop = true;
     worker.join();
     EXPECT_EQ(*captured, 0);
+}
+
+TEST(FrameLoopTest, AnUnhandledStreamErrorIsLoggedAndTheOtherSubscribersStillGetIt) {
+    LogCapture log(LogLevel::Exception);
+    TestRuntime runtime;
+    rx::Subject<int> source;
+    std::vector<std::string> heard;
+    auto withoutHandler = source.Subscribe([](int) {});
+    auto withHandler = source.Subscribe([](int) {}, [&](std::exception_ptr error) { heard.push_back(Log::Describe(error)); });
+    source.OnError(std::make_exception_ptr(std::runtime_error("lost connection")));
+    EXPECT_THAT(heard, ElementsAre("lost connection"));
+    EXPECT_THAT(log.texts, ElementsAre(::testing::HasSubstr("lost connection")));
+}
+
+TEST(FrameLoopTest, LogListenersHearMessagesFromOtherThreadsOnTheMainThreadAtTheNextFrame) {
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<std::string> texts;
+    bool onMainThread = true;
+    auto listening = Log::OnMessage([&](const LogMessage& message) {
+        onMainThread = onMainThread && std::this_thread::get_id() == mainThread;
+        texts.push_back(message.text);
+    });
+    {
+        TestRuntime runtime;
+        Log::Info("from main");
+        std::thread([] { Log::Info("from worker"); }).join();
+        EXPECT_THAT(texts, ElementsAre("from main"));
+        runtime.Tick();
+        EXPECT_THAT(texts, ElementsAre("from main", "from worker"));
+    }
+    std::thread([] { Log::Info("after the runtime"); }).join();
+    EXPECT_THAT(texts, ElementsAre("from main", "from worker"));
+    EXPECT_TRUE(onMainThread);
+    listening->Dispose();
 }
 
 TEST(FrameLoopTest, FixedStepsFollowScaledTime) {

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/rx/Subject.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -112,11 +116,42 @@ TEST_F(LifecycleTest, ComponentsOfAnObjectThatWasNeverActiveAreNotAwakened) {
     dormant->SetActive(false);
     auto sleeper = dormant->AddComponent<Probe>(journal, "sleeper");
     bool destroyEvent = false;
-    sleeper->On(Lifecycle::Destroy).Subscribe([&] { destroyEvent = true; });
+    auto listening = sleeper->On(Lifecycle::Destroy).Subscribe([&] { destroyEvent = true; });
     journal.clear();
     Object::DestroyImmediate(dormant);
     EXPECT_THAT(journal, IsEmpty());
     EXPECT_TRUE(destroyEvent);
+}
+
+TEST_F(LifecycleTest, ASubscriptionTiedToAnObjectOrComponentEndsWhenItIsDestroyed) {
+    rx::Subject<int> source;
+    auto parent = GameObject::Create("parent");
+    auto child = GameObject::Create("child", parent->GetTransform());
+    auto probe = parent->AddComponent<Probe>(journal, "p");
+    auto removed = parent->AddComponent<Probe>(journal, "removed");
+    std::vector<std::string> heard;
+    auto listen = [&](const char* who) {
+        return source.Subscribe([&heard, who](int) { heard.push_back(who); });
+    };
+    AddTo(listen("child"), *child);    // goes with its parent
+    AddTo(listen("probe"), *probe);    // goes with its object
+    AddTo(listen("removed"), *removed);
+    auto kept = listen("kept");
+    source.OnNext(1);
+    EXPECT_EQ(heard.size(), 4u);
+
+    Object::DestroyImmediate(removed);
+    heard.clear();
+    source.OnNext(2);
+    EXPECT_THAT(heard, ElementsAre("child", "probe", "kept"));
+
+    Object::Destroy(parent);
+    runtime.Tick();
+    heard.clear();
+    source.OnNext(3);
+    EXPECT_THAT(heard, ElementsAre("kept"));
+    EXPECT_THROW(AddTo(nullptr, *GameObject::Create("other")), std::invalid_argument);
+    kept->Dispose();
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {

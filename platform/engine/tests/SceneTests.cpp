@@ -56,7 +56,7 @@ TEST_F(SceneTest, AnAdditiveLoadCompletesOverTwoFramesAndKeepsTheActiveScene) {
     auto operation = SceneManager::LoadSceneAsync("Viewer", LoadSceneMode::Additive);
     int completions = 0;
     Journal atCompletion;
-    operation->OnCompleted([&](const AsyncOperation& done) {
+    (void)operation->OnCompleted([&](const AsyncOperation& done) {
         ++completions;
         EXPECT_TRUE(done.IsDone());
         atCompletion = journal;
@@ -91,7 +91,7 @@ TEST_F(SceneTest, AnAdditiveLoadCompletesOverTwoFramesAndKeepsTheActiveScene) {
     EXPECT_EQ(SceneManager::SceneCount(), 2);
 
     bool lateListener = false;
-    operation->OnCompleted([&](const AsyncOperation&) { lateListener = true; });
+    (void)operation->OnCompleted([&](const AsyncOperation&) { lateListener = true; });
     EXPECT_TRUE(lateListener);  // a listener of a finished operation is called at once
 }
 

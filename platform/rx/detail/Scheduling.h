@@ -14,16 +14,16 @@ double Now(Clock clock);
 
 // Runs `action` once, at the first frame update (after this call) at which `seconds` have
 // passed on `clock`. Disposing the result before then cancels it.
-DisposablePtr ScheduleAfter(double seconds, Clock clock, std::function<void()> action);
+[[nodiscard]] DisposablePtr ScheduleAfter(double seconds, Clock clock, std::function<void()> action);
 
 // Runs `action` at the first frame updates at which `dueSeconds`, then every further
 // `periodSeconds`, have passed; a frame long enough to span several periods runs it once.
-DisposablePtr SchedulePeriodic(double dueSeconds, double periodSeconds, Clock clock, std::function<void()> action);
+[[nodiscard]] DisposablePtr SchedulePeriodic(double dueSeconds, double periodSeconds, Clock clock, std::function<void()> action);
 
 // Runs `action` once in `phase` of the frame `frames` frames after the current one (frames >= 1).
-DisposablePtr ScheduleAfterFrames(int64_t frames, FramePhase phase, std::function<void()> action);
+[[nodiscard]] DisposablePtr ScheduleAfterFrames(int64_t frames, FramePhase phase, std::function<void()> action);
 
 // Runs `action` in `phase` of every frame from the next one on.
-DisposablePtr ScheduleEveryFrame(FramePhase phase, std::function<void()> action);
+[[nodiscard]] DisposablePtr ScheduleEveryFrame(FramePhase phase, std::function<void()> action);
 
 }  // namespace korvan::rx::detail

@@ -62,7 +62,7 @@ TEST_F(Coroutines, WaitsFramesAndSecondsOnTheScaledClock) {
         co_await WaitSeconds(1.0);
         log.push_back("seconds " + std::to_string(MainThread().Time()));
     };
-    FromCoroutine(routine).Subscribe();
+    (void)FromCoroutine(routine).Subscribe();
     Frames(2);
     EXPECT_EQ(log, (std::vector<std::string>{"frames 2"}));
     scheduler.SetTimeScale(0);

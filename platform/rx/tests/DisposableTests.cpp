@@ -139,9 +139,9 @@ TEST(CancellationToken, CancelRunsCallbacksOnceInOrderAndLateOnesAtOnce) {
     CancellationTokenSource source;
     auto token = source.Token();
     std::vector<int> calls;
-    token.Register([&] { calls.push_back(1); });
+    (void)token.Register([&] { calls.push_back(1); });
     auto removed = token.Register([&] { calls.push_back(2); });
-    token.Register([&] { calls.push_back(3); });
+    (void)token.Register([&] { calls.push_back(3); });
     removed->Dispose();
 
     EXPECT_FALSE(token.IsCancellationRequested());
@@ -150,7 +150,7 @@ TEST(CancellationToken, CancelRunsCallbacksOnceInOrderAndLateOnesAtOnce) {
     EXPECT_EQ(calls, (std::vector<int>{1, 3}));
     EXPECT_TRUE(token.IsCancellationRequested());
 
-    token.Register([&] { calls.push_back(4); });
+    (void)token.Register([&] { calls.push_back(4); });
     EXPECT_EQ(calls.back(), 4);
     EXPECT_THROW(token.ThrowIfCancellationRequested(), OperationCanceledException);
 }
@@ -158,7 +158,7 @@ TEST(CancellationToken, CancelRunsCallbacksOnceInOrderAndLateOnesAtOnce) {
 TEST(CancellationToken, DefaultTokenNeverCancels) {
     CancellationToken none;
     bool called = false;
-    none.Register([&] { called = true; });
+    (void)none.Register([&] { called = true; });
     EXPECT_FALSE(none.CanBeCanceled());
     EXPECT_FALSE(none.IsCancellationRequested());
     EXPECT_NO_THROW(none.ThrowIfCancellationRequested());
@@ -168,8 +168,8 @@ TEST(CancellationToken, DefaultTokenNeverCancels) {
 TEST(CancellationToken, AFailingCallbackDoesNotStopTheOthers) {
     CancellationTokenSource source;
     bool secondRan = false;
-    source.Token().Register([] { throw std::runtime_error("first failed"); });
-    source.Token().Register([&] { secondRan = true; });
+    (void)source.Token().Register([] { throw std::runtime_error("first failed"); });
+    (void)source.Token().Register([&] { secondRan = true; });
     EXPECT_THROW(source.Cancel(), std::runtime_error);
     EXPECT_TRUE(secondRan);
 }

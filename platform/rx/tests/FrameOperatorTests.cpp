@@ -39,10 +39,10 @@ protected:
 TEST_F(FrameOperators, FrameSourcesRunInTheirPhaseFromTheNextFrame) {
     std::vector<std::string> log;
     auto record = [&](const char* name) { return [&log, name](int64_t n) { log.push_back(name + std::to_string(n)); }; };
-    EveryEndOfFrame().Subscribe(record("end"));
-    EveryLateUpdate().Subscribe(record("late"));
-    EveryUpdate().Subscribe(record("update"));
-    EveryFixedUpdate().Subscribe(record("fixed"));
+    (void)EveryEndOfFrame().Subscribe(record("end"));
+    (void)EveryLateUpdate().Subscribe(record("late"));
+    (void)EveryUpdate().Subscribe(record("update"));
+    (void)EveryFixedUpdate().Subscribe(record("fixed"));
     EXPECT_TRUE(log.empty());
     Frames(2);
     EXPECT_EQ(log, (std::vector<std::string>{"fixed0", "update0", "late0", "end0", "fixed1", "update1", "late1", "end1"}));

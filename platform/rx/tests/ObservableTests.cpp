@@ -68,7 +68,7 @@ TEST(Observable, ErrorWithoutHandlerIsRethrownByDefaultOrGoesToTheInstalledHandl
 TEST(Observable, OnNextWithoutArgumentSubscribesToAnyStream) {
     Subject<int> subject;
     int calls = 0;
-    subject.Subscribe([&] { ++calls; });
+    (void)subject.Subscribe([&] { ++calls; });
     subject.OnNext(5);
     EXPECT_EQ(calls, 1);
 }
@@ -213,7 +213,7 @@ TEST(Operators, PairwiseAndOfType) {
     };
     Subject<std::shared_ptr<Base>> objects;
     std::vector<int> ids;
-    objects.OfType<Derived>().Subscribe([&](const std::shared_ptr<Derived>& d) { ids.push_back(d->id); });
+    (void)objects.OfType<Derived>().Subscribe([&](const std::shared_ptr<Derived>& d) { ids.push_back(d->id); });
     auto derived = std::make_shared<Derived>();
     derived->id = 4;
     objects.OnNext(std::make_shared<Base>());
@@ -225,7 +225,7 @@ TEST(Operators, PairwiseAndOfType) {
 TEST(Operators, DoSeesEverySignalBeforeTheSubscriber) {
     Subject<int> subject;
     std::vector<std::string> log;
-    subject.Do([&](int v) { log.push_back("do " + std::to_string(v)); },
+    (void)subject.Do([&](int v) { log.push_back("do " + std::to_string(v)); },
                [&](std::exception_ptr) { log.push_back("do error"); }, [&] { log.push_back("do completed"); })
         .Subscribe([&](int v) { log.push_back("got " + std::to_string(v)); }, {}, [&] { log.push_back("completed"); });
     subject.OnNext(1);
@@ -237,7 +237,7 @@ TEST(Operators, FinallyRunsOnceAfterTheEndOrOnDisposal) {
     int runs = 0;
     std::vector<std::string> order;
     Subject<int> subject;
-    subject.Finally([&] {
+    (void)subject.Finally([&] {
                ++runs;
                order.push_back("finally");
            })
@@ -268,7 +268,7 @@ TEST(ReEntrancy, ASubscriberDisposingItselfDuringEmissionHearsNothingMore) {
         first.push_back(v);
         firstSubscription->Dispose();
     });
-    subject.Subscribe([&](int v) { second.push_back(v); });
+    (void)subject.Subscribe([&](int v) { second.push_back(v); });
     subject.OnNext(1);
     subject.OnNext(2);
     EXPECT_EQ(first, (std::vector<int>{1}));
@@ -279,7 +279,7 @@ TEST(ReEntrancy, DisposingALaterSubscriberDuringEmissionSkipsIt) {
     Subject<int> subject;
     DisposablePtr later;
     std::vector<int> laterValues;
-    subject.Subscribe([&](int) { later->Dispose(); });
+    (void)subject.Subscribe([&](int) { later->Dispose(); });
     later = subject.Subscribe([&](int v) { laterValues.push_back(v); });
     subject.OnNext(1);
     EXPECT_TRUE(laterValues.empty());
@@ -289,10 +289,10 @@ TEST(ReEntrancy, ASubscriberAddedDuringEmissionStartsWithTheNextValue) {
     Subject<int> subject;
     std::vector<int> added;
     bool subscribed = false;
-    subject.Subscribe([&](int) {
+    (void)subject.Subscribe([&](int) {
         if (subscribed) return;
         subscribed = true;
-        subject.Subscribe([&](int v) { added.push_back(v); });
+        (void)subject.Subscribe([&](int v) { added.push_back(v); });
     });
     subject.OnNext(1);
     subject.OnNext(2);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/ReactiveCollection.h"
 #include "platform/rx/ReactiveDictionary.h"
 #include "platform/rx/tests/Recorder.h"
@@ -18,18 +19,20 @@ namespace {
 struct CollectionLog {
     std::vector<std::string> lines;
     explicit CollectionLog(const ReactiveCollection<std::string>& c) {
-        c.ObserveAdd().Subscribe([this](const auto& e) { lines.push_back("add " + e.Value + "@" + std::to_string(e.Index)); });
-        c.ObserveRemove().Subscribe(
-            [this](const auto& e) { lines.push_back("remove " + e.Value + "@" + std::to_string(e.Index)); });
-        c.ObserveReplace().Subscribe([this](const auto& e) {
+        subscriptions.Add(c.ObserveAdd().Subscribe(
+            [this](const auto& e) { lines.push_back("add " + e.Value + "@" + std::to_string(e.Index)); }));
+        subscriptions.Add(c.ObserveRemove().Subscribe(
+            [this](const auto& e) { lines.push_back("remove " + e.Value + "@" + std::to_string(e.Index)); }));
+        subscriptions.Add(c.ObserveReplace().Subscribe([this](const auto& e) {
             lines.push_back("replace " + e.OldValue + ">" + e.NewValue + "@" + std::to_string(e.Index));
-        });
-        c.ObserveMove().Subscribe([this](const auto& e) {
+        }));
+        subscriptions.Add(c.ObserveMove().Subscribe([this](const auto& e) {
             lines.push_back("move " + e.Value + " " + std::to_string(e.OldIndex) + ">" + std::to_string(e.NewIndex));
-        });
-        c.ObserveReset().Subscribe([this] { lines.push_back("reset"); });
-        c.ObserveCountChanged().Subscribe([this](int n) { lines.push_back("count " + std::to_string(n)); });
+        }));
+        subscriptions.Add(c.ObserveReset().Subscribe([this] { lines.push_back("reset"); }));
+        subscriptions.Add(c.ObserveCountChanged().Subscribe([this](int n) { lines.push_back("count " + std::to_string(n)); }));
     }
+    CompositeDisposable subscriptions;  // the log's callbacks capture it: they end with it
 };
 
 }  // namespace
@@ -54,7 +57,7 @@ TEST(ReactiveCollection, AnnouncesEveryChangeWithIndexAndValues) {
 TEST(ReactiveCollection, TheChangeIsMadeBeforeItIsAnnounced) {
     ReactiveCollection<int> collection;
     std::vector<int> countsSeen;
-    collection.ObserveAdd().Subscribe([&](const auto&) { countsSeen.push_back(collection.Count()); });
+    (void)collection.ObserveAdd().Subscribe([&](const auto&) { countsSeen.push_back(collection.Count()); });
     collection.Add(1);
     collection.Add(2);
     EXPECT_EQ(countsSeen, (std::vector<int>{1, 2}));
@@ -86,14 +89,14 @@ TEST(ReactiveCollection, CountChangedCanStartWithTheCurrentCountAndDisposeComple
 TEST(ReactiveDictionary, AnnouncesAddReplaceRemoveAndReset) {
     ReactiveDictionary<std::string, int> dictionary;
     std::vector<std::string> log;
-    dictionary.ObserveAdd().Subscribe([&](const auto& e) { log.push_back("add " + e.Key + "=" + std::to_string(e.Value)); });
-    dictionary.ObserveReplace().Subscribe([&](const auto& e) {
+    (void)dictionary.ObserveAdd().Subscribe([&](const auto& e) { log.push_back("add " + e.Key + "=" + std::to_string(e.Value)); });
+    (void)dictionary.ObserveReplace().Subscribe([&](const auto& e) {
         log.push_back("replace " + e.Key + " " + std::to_string(e.OldValue) + ">" + std::to_string(e.NewValue));
     });
-    dictionary.ObserveRemove().Subscribe(
+    (void)dictionary.ObserveRemove().Subscribe(
         [&](const auto& e) { log.push_back("remove " + e.Key + "=" + std::to_string(e.Value)); });
-    dictionary.ObserveReset().Subscribe([&] { log.push_back("reset"); });
-    dictionary.ObserveCountChanged().Subscribe([&](int n) { log.push_back("count " + std::to_string(n)); });
+    (void)dictionary.ObserveReset().Subscribe([&] { log.push_back("reset"); });
+    (void)dictionary.ObserveCountChanged().Subscribe([&](int n) { log.push_back("count " + std::to_string(n)); });
 
     dictionary.Add("a", 1);
     dictionary.Set("a", 2);

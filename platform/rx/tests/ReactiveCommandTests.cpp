@@ -16,8 +16,8 @@ using korvan::rx::testing::Recorder;
 TEST(ReactiveCommand, ExecuteNotifiesSubscribersInOrderDuringTheCall) {
     ReactiveCommand<std::string> command;
     std::vector<std::string> log;
-    command.Subscribe([&](const std::string& p) { log.push_back("first " + p); });
-    command.Subscribe([&](const std::string& p) { log.push_back("second " + p); });
+    (void)command.Subscribe([&](const std::string& p) { log.push_back("first " + p); });
+    (void)command.Subscribe([&](const std::string& p) { log.push_back("second " + p); });
     EXPECT_TRUE(command.Execute("x"));
     EXPECT_EQ(log, (std::vector<std::string>{"first x", "second x"}));
 }
@@ -26,7 +26,7 @@ TEST(ReactiveCommand, ABlockedCommandAnswersFalseAndNotifiesNobody) {
     ReactiveProperty<bool> allowed(false);
     ReactiveCommand<> command(allowed);
     int runs = 0;
-    command.Subscribe([&] { ++runs; });
+    (void)command.Subscribe([&] { ++runs; });
     EXPECT_FALSE(command.CanExecute().Value());
     EXPECT_FALSE(command.Execute());
     EXPECT_EQ(runs, 0);
@@ -54,7 +54,7 @@ TEST(ReactiveCommand, AQuestionIsAnsweredThroughAHolderDuringExecute) {
         int value = 0;
     };
     ReactiveCommand<std::shared_ptr<Result>> ask;
-    ask.Subscribe([](const std::shared_ptr<Result>& result) { result->value = 42; });
+    (void)ask.Subscribe([](const std::shared_ptr<Result>& result) { result->value = 42; });
     auto result = std::make_shared<Result>();
     ask.Execute(result);
     EXPECT_EQ(result->value, 42);
@@ -86,11 +86,11 @@ TEST(AsyncReactiveCommand, IsExecutingUntilEveryActionsStreamCompletes) {
     AsyncReactiveCommand<int> command;
     Subject<Unit> first, second;
     std::vector<int> calls;
-    command.Subscribe([&](int p) {
+    (void)command.Subscribe([&](int p) {
         calls.push_back(p);
         return first.AsObservable();
     });
-    command.Subscribe([&](int p) {
+    (void)command.Subscribe([&](int p) {
         calls.push_back(p * 10);
         return second.AsObservable();
     });
@@ -117,7 +117,7 @@ TEST(AsyncReactiveCommand, WithoutActionsOrWithEmptyStreamsItIsDoneAtOnce) {
 
     AsyncReactiveCommand<> empty;
     int calls = 0;
-    empty.Subscribe([&](const Unit&) {
+    (void)empty.Subscribe([&](const Unit&) {
         ++calls;
         return Observable<Unit>();
     });
@@ -131,8 +131,8 @@ TEST(AsyncReactiveCommand, AFailedRunEndsReportsItsErrorAndReenables) {
     UnhandledErrors unhandled;
     AsyncReactiveCommand<> command;
     Subject<Unit> run;
-    command.Subscribe([&](const Unit&) { return run.AsObservable(); });
-    command.Subscribe([](const Unit&) -> Observable<Unit> { throw std::runtime_error("action threw"); });
+    (void)command.Subscribe([&](const Unit&) { return run.AsObservable(); });
+    (void)command.Subscribe([](const Unit&) -> Observable<Unit> { throw std::runtime_error("action threw"); });
     command.Execute();
     EXPECT_FALSE(command.IsExecuting().Value());
     EXPECT_EQ(unhandled.errors.size(), 1u);
@@ -143,7 +143,7 @@ TEST(AsyncReactiveCommand, AFailedRunEndsReportsItsErrorAndReenables) {
 TEST(AsyncReactiveCommand, DisposingTheRunCancelsAndReenables) {
     AsyncReactiveCommand<> command;
     Subject<Unit> run;
-    command.Subscribe([&](const Unit&) { return run.AsObservable(); });
+    (void)command.Subscribe([&](const Unit&) { return run.AsObservable(); });
     auto execution = command.Execute();
     EXPECT_TRUE(run.HasObservers());
     execution->Dispose();
@@ -157,8 +157,8 @@ TEST(AsyncReactiveCommand, CommandsSharingACanExecutePropertyBlockEachOther) {
     AsyncReactiveCommand<> a(shared), b(shared);
     Subject<Unit> run;
     int bCalls = 0;
-    a.Subscribe([&](const Unit&) { return run.AsObservable(); });
-    b.Subscribe([&](const Unit&) {
+    (void)a.Subscribe([&](const Unit&) { return run.AsObservable(); });
+    (void)b.Subscribe([&](const Unit&) {
         ++bCalls;
         return Observable<Unit>();
     });
@@ -177,7 +177,7 @@ TEST(AsyncReactiveCommand, OuterSourceGatesExecutionAndIsFalseUntilItSpeaks) {
     Subject<bool> allowed;
     AsyncReactiveCommand<> command(allowed);
     int calls = 0;
-    command.Subscribe([&](const Unit&) {
+    (void)command.Subscribe([&](const Unit&) {
         ++calls;
         return Observable<Unit>();
     });

@@ -54,7 +54,7 @@ TEST(ReactiveProperty, ComparerDecidesWhatCountsAsAChange) {
     };
     ReactiveProperty<Size> property(Size{1, 1}, [](const Size& a, const Size& b) { return a.width == b.width; });
     int notifications = 0;
-    property.Subscribe([&](const Size&) { ++notifications; });
+    (void)property.Subscribe([&](const Size&) { ++notifications; });
     property.SetValue(Size{1, 5});
     EXPECT_EQ(notifications, 1);
     EXPECT_EQ(property.Value().height, 1);  // an equal value is not stored either
@@ -81,11 +81,11 @@ TEST(ReactiveProperty, DisposeCompletesSubscribersAndLaterOnesAtOnce) {
 TEST(ReactiveProperty, ASetDuringNotificationReachesEveryoneAndTheStaleRoundStops) {
     ReactiveProperty<int> property(0);
     std::vector<int> first, second;
-    property.Subscribe([&](int v) {
+    (void)property.Subscribe([&](int v) {
         first.push_back(v);
         if (v == 1) property.SetValue(2);
     });
-    property.Subscribe([&](int v) { second.push_back(v); });
+    (void)property.Subscribe([&](int v) { second.push_back(v); });
     property.SetValue(1);
     EXPECT_EQ(first, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(second, (std::vector<int>{0, 2}));  // never left holding the stale 1
@@ -95,7 +95,7 @@ TEST(ReactiveProperty, ASetDuringNotificationReachesEveryoneAndTheStaleRoundStop
 TEST(ReactiveProperty, ASetInReactionToTheInitialValueReachesTheNewSubscriber) {
     ReactiveProperty<int> property(0);
     std::vector<int> seen;
-    property.Subscribe([&](int v) {
+    (void)property.Subscribe([&](int v) {
         seen.push_back(v);
         if (v == 0) property.SetValue(5);
     });

@@ -21,8 +21,8 @@ TEST(Subject, DeliversInSubscriptionOrderAndGivesLateSubscribersTheEnd) {
     Subject<int> subject;
     std::vector<int> order;
     auto ignoreError = [](std::exception_ptr) {};
-    subject.Subscribe([&](int) { order.push_back(1); }, ignoreError);
-    subject.Subscribe([&](int) { order.push_back(2); }, ignoreError);
+    (void)subject.Subscribe([&](int) { order.push_back(1); }, ignoreError);
+    (void)subject.Subscribe([&](int) { order.push_back(2); }, ignoreError);
     subject.OnNext(0);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 
@@ -51,7 +51,7 @@ TEST(Subject, AsObserverFeedsItFromAnotherStream) {
     Subject<int> from, to;
     Recorder<int> recorder;
     recorder.SubscribeTo(to);
-    from.Subscribe(to.AsObserver());
+    (void)from.Subscribe(to.AsObserver());
     from.OnNext(8);
     from.OnCompleted();
     EXPECT_EQ(recorder.values, (std::vector<int>{8}));
@@ -97,7 +97,7 @@ TEST(ReplaySubject, ValuesPushedDuringTheReplayKeepTheirOrder) {
     subject.OnNext(1);
     subject.OnNext(2);
     std::vector<int> seen;
-    subject.Subscribe([&](int v) {
+    (void)subject.Subscribe([&](int v) {
         seen.push_back(v);
         if (v == 1) subject.OnNext(3);
     });
