@@ -11,14 +11,14 @@
 
 #include "core/data/BlocksSpotResponse.h"
 #include "core/data/UnknownSpotResponse.h"
-#include "core/space/KorvanCoreInstaller.h"
-#include "core/space/KorvanSDK.h"
+#include "sdk/KorvanCoreInstaller.h"
+#include "sdk/KorvanSDK.h"
 #include "platform/di/ProjectContext.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/testing/TestRuntime.h"
-#include "spots/BuiltInSpotTemplates.h"
+#include "sdk/BuiltInSpotTemplates.h"
 
 namespace {
 

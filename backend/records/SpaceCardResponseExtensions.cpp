@@ -1,6 +1,6 @@
 #include "backend/records/SpaceCardResponseExtensions.h"
 
-#include "core/space/KorvanSDK.h"
+#include "core/space/SpaceSupport.h"
 
 namespace korvan {
 
@@ -8,7 +8,7 @@ bool SpaceCardResponseExtensions::IsSpaceSupported(const SpaceCardResponse& card
                                                    std::optional<SpaceUnsupportedException>& error) {
     error.reset();
     const Version version = card.SpaceVersion();
-    if (version > KorvanSDK::SupportedSpaceVersion()) {
+    if (version > SpaceSupport::SupportedVersion()) {
         error.emplace(SpaceUnsupportedException::Reasons::OUTDATED,
                       "Space requires Core version: " + version.ToString());
         return false;

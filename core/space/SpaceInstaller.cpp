@@ -17,6 +17,7 @@ void SpaceInstaller::InstallBindings() {
 
     auto& container = Container();
     container.Bind<SpotTemplates>().FromInstance(templates);
+    container.Bind<SpotStateTypes>().FromInstance(std::make_shared<SpotStateTypes>(templates->States));
     container.Bind<IJsonConverter>().To<SpotStatesJsonConverter>().AsSingle().NonLazy();
     container.BindInterfacesTo<SpaceInputModel>().AsSingle().NonLazy();
     container.BindFactory<SpaceModelFactory>()

@@ -13,7 +13,7 @@
 
 #include "core/space/SpaceModel.h"
 #include "platform/rx/CompositeDisposable.h"
-#include "spots/assets/IRuntimeShaders.h"
+#include "core/assets/IRuntimeShaders.h"
 
 namespace korvan {
 

@@ -1,8 +1,9 @@
 #pragma once
-// The template of each spot type and the settings object that carries them.
+// The template and the state classes of each spot type, and the settings object that carries them.
 
 #include <memory>
 
+#include "core/spots/SpotStateTypes.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Template.h"
 
@@ -28,6 +29,10 @@ struct SpotTemplates {
     std::shared_ptr<engine::Template> Text3DSpotTemplate;
     std::shared_ptr<engine::Template> AIAvatarSpotTemplate;
     std::shared_ptr<engine::Template> ParticlesSpotTemplate;
+
+    // The synchronised state classes of these spot types, registered by each type along with its
+    // template; a state of a type not registered reads as an UndefinedSpotState.
+    SpotStateTypes States;
 };
 
 // The spots settings asset. The per-type settings of the model and media spot types join it with

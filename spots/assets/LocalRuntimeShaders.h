@@ -10,7 +10,7 @@
 #include "platform/di/Inject.h"
 #include "platform/rx/FrameOperators.h"
 #include "platform/rx/Subject.h"
-#include "spots/assets/IRuntimeShaders.h"
+#include "core/assets/IRuntimeShaders.h"
 
 namespace korvan {
 

@@ -1,6 +1,7 @@
 #include "platform/di/GameObjectContext.h"
 #include "spots/code/BlocksSpotController.h"
 #include "spots/code/BlocksSpotInstaller.h"
+#include "spots/code/BlocksSpotState.h"
 
 namespace korvan {
 
@@ -32,5 +33,7 @@ std::shared_ptr<engine::Template> BlocksSpotTemplate() {
         installer->HitTestables = root.AddComponent<HitTestablesCollection>();
     });
 }
+
+void RegisterBlocksSpotStates(SpotStateTypes& types) { types.Register<BlocksSpotState>(); }
 
 }  // namespace korvan

@@ -18,15 +18,15 @@
 #include "backend/pincodes/IProtectedSpacePincodeInputProvider.h"
 #include "core/json/CoreJsonConverters.h"
 #include "core/json/JsonDotNetSerializer.h"
-#include "core/space/KorvanCoreInstaller.h"
-#include "core/space/KorvanSDK.h"
+#include "sdk/KorvanCoreInstaller.h"
+#include "sdk/KorvanSDK.h"
 #include "platform/di/ProjectContext.h"
 #include "platform/di/TypeName.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/rx/CancellationToken.h"
 #include "platform/rx/Creation.h"
-#include "spots/BuiltInSpotTemplates.h"
+#include "sdk/BuiltInSpotTemplates.h"
 
 namespace korvan::tool {
 

@@ -11,7 +11,6 @@
 #include "core/tests/space/TestSpots.h"
 #include "platform/di/GameObjectContext.h"
 #include "platform/testing/TestRuntime.h"
-#include "spots/code/BlocksSpotState.h"
 
 using namespace korvan;
 using namespace korvan::testing;
@@ -32,9 +31,9 @@ public:
 namespace {
 
 std::shared_ptr<SpotStatesJsonConverter> ConverterWithVideo() {
-    auto converter = std::make_shared<SpotStatesJsonConverter>();
-    converter->Register<VideoLikeState>();
-    return converter;
+    auto types = std::make_shared<SpotStateTypes>();
+    types->Register<VideoLikeState>();
+    return std::make_shared<SpotStatesJsonConverter>(types);
 }
 
 const JsonDotNetSerializer& Serializer() {
@@ -76,22 +75,29 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"UnregisteredNumber", R"({"id": "a-b", "type": 99, "open": true})", "korvan::UndefinedSpotState",
                  "a-b", true, 99},
         ReadCase{"NoType", R"({"id": "a-b", "open": true})", "korvan::UndefinedSpotState", "a-b", true, -1},
-        ReadCase{"Code", R"j({"id": "c", "type": 17, "remoteCalls": ["x()"]})j", "korvan::BlocksSpotState", "c", false,
+        ReadCase{"NumberOfATypeNotInThisBuild", R"({"id": "c", "type": 17})", "korvan::UndefinedSpotState", "c", false,
                  17},
         ReadCase{"ParticleRecordNumberIsNoState", R"({"type": 22})", "korvan::UndefinedSpotState", "", false, 22},
         ReadCase{"Registered", R"({"id": "v", "type": 2, "time": 0.25})", "korvan::testing::VideoLikeState", "v", false, 2}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(SpotStatesJsonConverter, RefusesANumberRegisteredTwiceAndReadsOnlyTheBase) {
-    SpotStatesJsonConverter converter;
+    SpotStateTypes types;
+    types.Register<VideoLikeState>();
     try {
-        converter.Register<BlocksSpotState>();
-        FAIL() << "17 is registered already";
+        types.Register<VideoLikeState>();
+        FAIL() << "2 is registered already";
     } catch (const std::logic_error& error) {
-        EXPECT_STREQ(error.what(), "17 is already registered to korvan::BlocksSpotState");
+        EXPECT_STREQ(error.what(), "2 is already registered to korvan::testing::VideoLikeState");
     }
+    EXPECT_THROW(types.Register(3, "Nothing", nullptr), std::invalid_argument);
+    EXPECT_EQ(types.Create(3), nullptr);
+    ASSERT_TRUE(types.Create(2));
+    EXPECT_NE(types.Create(2), types.Create(2));  // a new state each time
+
+    SpotStatesJsonConverter converter(nullptr);
     EXPECT_TRUE(converter.CanConvert(typeid(std::shared_ptr<SpotStateBase>)));
-    EXPECT_FALSE(converter.CanConvert(typeid(std::shared_ptr<BlocksSpotState>)));
+    EXPECT_FALSE(converter.CanConvert(typeid(std::shared_ptr<VideoLikeState>)));
     EXPECT_FALSE(converter.CanWrite());
     EXPECT_THROW(ReadState("[1]"), JsonException);
 }
@@ -99,10 +105,6 @@ TEST(SpotStatesJsonConverter, RefusesANumberRegisteredTwiceAndReadsOnlyTheBase) 
 TEST(SpotStates, AreWrittenByTheirOwnClass) {
     std::shared_ptr<SpotStateBase> video = std::make_shared<VideoLikeState>("v");
     EXPECT_EQ(Serializer().Serialize(video), R"({"id":"v","open":false,"type":2,"playing":true,"time":0.0})");
-    auto code = std::make_shared<BlocksSpotState>("c");
-    code->remoteCalls = {"hello()"};
-    std::shared_ptr<SpotStateBase> asBase = code;
-    EXPECT_EQ(Serializer().Serialize(asBase), R"j({"id":"c","open":false,"type":17,"remoteCalls":["hello()"]})j");
 
     auto read = std::dynamic_pointer_cast<VideoLikeState>(ReadState(R"({"id": "v", "type": 2})"));
     ASSERT_TRUE(read);

@@ -7,7 +7,7 @@
 #include "core/data/BlocksSpotResponse.h"
 #include "core/data/UnknownSpotResponse.h"
 #include "core/space/SpaceModel.h"
-#include "core/tests/space/SpaceHarness.h"
+#include "sdk/tests/SpaceHarness.h"
 #include "core/tests/space/TestSpots.h"
 
 using namespace korvan;
@@ -35,7 +35,8 @@ TEST(SpaceModel, StartsEmptyAndLoadsOnlyWithDataFromNoneOrFailed) {
     EXPECT_EQ(model->Uuid().Value(), Guid());
     EXPECT_TRUE(model->IsActive().Value());
     EXPECT_TRUE(model->IsPreview().Value());
-    EXPECT_EQ(model->Rotation().Value(), Quaternion(0, 0, 0, 0));
+    const auto rotation = model->Rotation().Value();  // all zero: the rotation equality would call it no rotation
+    EXPECT_TRUE(rotation.x == 0 && rotation.y == 0 && rotation.z == 0 && rotation.w == 0);
     EXPECT_FLOAT_EQ(model->Scale().Value(), 1.0f);
     EXPECT_EQ(model->Pose().Value().ToString(),
               "SpacePose(Position:(0.00, 0.00, 0.00), Rotation:(0.00000, 0.00000, 0.00000, 0.00000), Scale:1)");

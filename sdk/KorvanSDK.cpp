@@ -1,10 +1,10 @@
-#include "core/space/KorvanSDK.h"
+#include "sdk/KorvanSDK.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/data/UnsupportedSpotResponse.h"
 #include "core/space/ProjectInstaller.h"
+#include "core/space/SpaceSupport.h"
 #include "platform/di/ProjectContext.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -68,32 +68,10 @@ const KorvanSDK::DependenciesContainer& KorvanSDK::Require() {
     return *container;
 }
 
-const Version& KorvanSDK::SupportedSpaceVersion() {
-    static const Version version(1, 4, 0);
-    return version;
-}
+const Version& KorvanSDK::SupportedSpaceVersion() { return SpaceSupport::SupportedVersion(); }
 
 bool KorvanSDK::IsSpaceSupported(const SpaceResponse& space, std::optional<SpaceUnsupportedException>& error) {
-    using Reasons = SpaceUnsupportedException::Reasons;
-    error.reset();
-    const Version version = space.Version();
-    if (version > SupportedSpaceVersion()) {
-        error.emplace(Reasons::OUTDATED, "Space requires Core version: " + version.ToString());
-        return false;
-    }
-    for (const auto& spot : space.Spots) {
-        if (spot && typeid(*spot) == typeid(UnsupportedSpotResponse)) {
-            error.emplace(Reasons::UNSUPPORTED_SPOTS, "One or more spot (types) aren't supported anymore");
-            return false;
-        }
-    }
-    for (const auto& spot : space.Spots) {
-        if (spot && !spot->ValidateAssets()) {
-            error.emplace(Reasons::ASSETS_VALIDATION_FAILED, "Space is missing or contains invalid assets");
-            return false;
-        }
-    }
-    return true;
+    return SpaceSupport::IsSupported(space, error);
 }
 
 bool KorvanSDK::IsSpaceSupported(const SpaceResponse& space) {

@@ -1,10 +1,10 @@
-#include "core/space/KorvanCoreInstaller.h"
+#include "sdk/KorvanCoreInstaller.h"
 
 #include "backend/pincodes/IProtectedSpacePincodeInputProviderManager.h"
 #include "backend/service/BackendInstaller.h"
 #include "core/actions/ActionHandlerManagers.h"
 #include "core/data/LocalizationProvider.h"
-#include "core/space/KorvanSDK.h"
+#include "sdk/KorvanSDK.h"
 #include "core/space/SpaceInstaller.h"
 #include "core/space/SpaceModelInstaller.h"
 #include "core/settings/SettingsProvider.h"

@@ -1,4 +1,4 @@
-#include "spots/BuiltInSpotTemplates.h"
+#include "sdk/BuiltInSpotTemplates.h"
 
 #include "spots/code/BlocksSpotInstaller.h"
 #include "spots/unknown/UnknownSpot.h"
@@ -8,6 +8,7 @@ namespace korvan {
 std::shared_ptr<SpotTemplates> BuiltInSpotTemplates() {
     auto templates = std::make_shared<SpotTemplates>();
     templates->BlocksSpotTemplate = BlocksSpotTemplate();
+    RegisterBlocksSpotStates(templates->States);
     templates->UnknownSpotTemplate = UnknownSpotTemplate();
     return templates;
 }

@@ -9,7 +9,7 @@
 #include "core/data/UnknownSpotResponse.h"
 #include "core/data/BlocksSpotResponse.h"
 #include "core/data/VideoSpotResponse.h"
-#include "core/tests/space/SpaceHarness.h"
+#include "sdk/tests/SpaceHarness.h"
 #include "core/tests/space/TestSpots.h"
 
 using namespace korvan;

@@ -10,7 +10,7 @@
 #include "backend/service/BackendService.h"
 #include "core/data/BlocksSpotResponse.h"
 #include "core/data/UnknownSpotResponse.h"
-#include "core/tests/space/SpaceHarness.h"
+#include "sdk/tests/SpaceHarness.h"
 #include "core/tests/space/TestSpots.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/rx/Creation.h"

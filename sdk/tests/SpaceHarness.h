@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/space/KorvanCoreInstaller.h"
-#include "core/space/KorvanSDK.h"
+#include "sdk/KorvanCoreInstaller.h"
+#include "sdk/KorvanSDK.h"
 #include "platform/di/GameObjectContext.h"
 #include "platform/di/ProjectContext.h"
 #include "platform/engine/Log.h"

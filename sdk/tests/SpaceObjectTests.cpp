@@ -10,7 +10,7 @@
 #include "core/data/UnknownSpotResponse.h"
 #include "core/data/VideoSpotResponse.h"
 #include "core/input/ISpaceInputModel.h"
-#include "core/tests/space/SpaceHarness.h"
+#include "sdk/tests/SpaceHarness.h"
 #include "core/tests/space/TestSpots.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"

@@ -7,9 +7,9 @@
 #include "core/data/UnsupportedSpotResponse.h"
 #include "core/data/UnknownSpotResponse.h"
 #include "core/data/BlocksSpotResponse.h"
-#include "core/space/KorvanSDK.h"
+#include "sdk/KorvanSDK.h"
 #include "core/tests/json/TestSerializers.h"
-#include "core/tests/space/SpaceHarness.h"
+#include "sdk/tests/SpaceHarness.h"
 #include "core/tests/space/TestSpots.h"
 #include "platform/engine/SceneManager.h"
 

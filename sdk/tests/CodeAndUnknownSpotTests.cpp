@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "core/json/CoreJsonConverters.h"
+#include "core/json/IJsonSerializer.h"
 #include "core/json/JsonDotNetSerializer.h"
-#include "core/tests/space/SpaceHarness.h"
-#include "spots/BuiltInSpotTemplates.h"
+#include "sdk/tests/SpaceHarness.h"
+#include "sdk/BuiltInSpotTemplates.h"
 #include "spots/code/BlocksCodeSpotModel.h"
+#include "spots/code/BlocksSpotState.h"
 #include "spots/unknown/UnknownSpot.h"
 
 using namespace korvan;
@@ -130,4 +132,14 @@ TEST_F(CodeAndUnknownSpotsTest, DestroyingTheSpaceRemovesEverySpotInstance) {
     harness.Tick(2);
     for (const auto& object : objects) EXPECT_FALSE(object);
     for (const auto& container : containers) EXPECT_TRUE(container->IsDisposed());
+}
+
+TEST_F(CodeAndUnknownSpotsTest, TheProjectSerializerReadsTheStatesOfTheBuiltInTypes) {
+    const auto serializer = harness.Project().Resolve<IJsonSerializer>();
+    auto code = serializer->Deserialize<std::shared_ptr<SpotStateBase>>(R"({"id": "c", "type": 17})");
+    ASSERT_TRUE(std::dynamic_pointer_cast<BlocksSpotState>(code));
+    EXPECT_EQ(code->Uuid, "c");
+    auto video = serializer->Deserialize<std::shared_ptr<SpotStateBase>>(R"({"id": "v", "type": 2})");
+    ASSERT_TRUE(video);
+    EXPECT_EQ(di::TypeName(typeid(*video)), "korvan::UndefinedSpotState");  // no video spot in this build
 }
