@@ -28,7 +28,12 @@ std::string Escape(std::string_view text, bool spaceAsPlus) {
 
 }  // namespace
 
-std::string EscapePathSegment(std::string_view text) { return Escape(text, false); }
+std::string EscapePathSegment(std::string_view text) {
+    // "." and ".." are left as they are by the rule above, yet every URL parser removes them as
+    // dot segments, so the value would move the request to another path.
+    if (text == "." || text == "..") return text.size() == 1 ? "%2E" : "%2E%2E";
+    return Escape(text, false);
+}
 
 std::string EscapeQueryValue(std::string_view text) { return Escape(text, true); }
 

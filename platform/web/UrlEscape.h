@@ -7,7 +7,8 @@
 namespace korvan::web {
 
 // For one path segment: every byte but the unreserved ones (A-Z a-z 0-9 - . _ ~) becomes %XX,
-// "/" and space included ("a b/c" -> "a%20b%2Fc").
+// "/" and space included ("a b/c" -> "a%20b%2Fc"). A segment that is "." or ".." is written
+// "%2E" or "%2E%2E", so that it names a segment and does not step through the path.
 std::string EscapePathSegment(std::string_view text);
 
 // For a query key or value in form encoding: as a path segment, except that a space becomes "+"

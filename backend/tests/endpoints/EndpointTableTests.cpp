@@ -25,6 +25,7 @@
 #include "backend/records/UserProfileSettingsResponse.h"
 #include "backend/records/UserStoryCardResponse.h"
 #include "backend/records/UserTeamResponse.h"
+#include "backend/service/ShadersPlatforms.h"
 #include "backend/tests/endpoints/EndpointSupport.h"
 #include "platform/rx/Operators.h"
 
@@ -89,8 +90,14 @@ protected:
     std::vector<Case> SpaceAndFeedCases() {
         SpaceResponse space(kA);
         return {
+            {"LoadSpace", [](auto& s) { return Done(s.LoadSpace(kA, nullptr)); }, "GET", "/Space/" + A(), "{}", "",
+             {{"pincode", std::nullopt}, {"Authorization", "Bearer current"}, {"Content-Type", kJson}}},
             {"LoadSpaceRaw", [](auto& s) { return Done(s.LoadSpaceRaw(kA, nullptr)); }, "GET", "/Space/" + A(),
              R"({"raw":true})", "", {{"pincode", std::nullopt}}},
+            {"LoadShaders", [](auto& s) { return Done(s.LoadShaders(std::nullopt)); }, "GET",
+             "/Shaders?platform=" + ShadersPlatforms::FromRuntimePlatform(engine::Application::Platform()) +
+                 "&engineVersion=" + std::string(engine::Application::EngineVersion()),
+             "{}", "", {{"Authorization", "Bearer current"}, {"Content-Type", kJson}}},
             {"UpdateSpace", [space](auto& s) { return Done(s.UpdateSpace(space)); }, "POST",
              "/Spot/" + A() + "/TransformSpots", "{}", "[]", {{"Content-Type", kJson}}},
             {"LoadSpaceCard", [](auto& s) { return Done(s.LoadSpaceCard(kA)); }, "GET", "/Feed/" + A(), kSpaceCard},
@@ -98,6 +105,9 @@ protected:
              kSpaceCard},
             {"LoadSpaceCardByCode", [](auto& s) { return Done(s.LoadSpaceCardByCode("AB 12&/x")); }, "GET",
              "/Feed/AB%2012%26%2Fx", kSpaceCard},
+            // Dot segments would otherwise be removed from the path and reach another endpoint.
+            {"LoadSpaceCardByCode of ..", [](auto& s) { return Done(s.LoadSpaceCardByCode("..")); }, "GET",
+             "/Feed/%2E%2E", kSpaceCard},
             {"LoadSearchSpaceCards", [](auto& s) { return Done(s.LoadSearchSpaceCards("chairs & tables+", 2)); },
              "GET", "/Feed/Feed?PageNr=2&Type=5&PayLoad=chairs+%26+tables%2B", kPage},
             {"LoadCardsOfCategory", [](auto& s) { return Done(s.LoadCardsOfCategory(kA, 1)); }, "GET",
@@ -256,6 +266,8 @@ protected:
              "GET", "/SpaceNote/" + A() + "/" + B(), "{}", "", {{"Password", std::nullopt}}},
             {"LoadSpaceNotebookByCode", [](auto& s) { return Done(s.LoadSpaceNotebookByCode(kA, "X Y/1", "")); },
              "GET", "/SpaceNote/" + A() + "/X%20Y%2F1"},
+            {"LoadSpaceNotebookByCode of .", [](auto& s) { return Done(s.LoadSpaceNotebookByCode(kA, ".", "")); },
+             "GET", "/SpaceNote/" + A() + "/%2E"},
             {"CreateSpaceNote", [note](auto& s) { return Done(s.CreateSpaceNote(note, "pw")); }, "POST",
              notes + "?notebookId=" + B(), "{}", Json(note), {{"Password", "pw"}}},
             {"UpdateSpaceNote", [note](auto& s) { return Done(s.UpdateSpaceNote(note, "")); }, "PATCH",

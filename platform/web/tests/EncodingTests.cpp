@@ -51,6 +51,10 @@ TEST(UrlEscape, EscapesEverythingButUnreservedCharacters) {
              Case{"100%", "100%25", "100%25"},
              Case{"caf\xC3\xA9", "caf%C3%A9", "caf%C3%A9"},
              Case{"", "", ""},
+             Case{".", "%2E", "."},
+             Case{"..", "%2E%2E", ".."},
+             Case{"...", "...", "..."},
+             Case{"../x", "..%2Fx", "..%2Fx"},
          }) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(EscapePathSegment(c.text), c.segment);
