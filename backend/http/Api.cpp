@@ -49,6 +49,7 @@ public:
         retries_ = std::max(1, requests.Retries);
         retryInterval_ = std::max(0.0f, requests.RetryInterval);
         timeout_ = requests.Timeout;
+        maxResponseBytes_ = std::max<int64_t>(0, requests.MaxResponseBytes);
         Attempt();
     }
 
@@ -67,13 +68,14 @@ private:
         try {
             request_ = Build();
             request_->SetTimeout(timeout_);
+            request_->SetMaxResponseBytes(maxResponseBytes_);
             if (call_->headers) {
                 for (const auto& [name, value] : *call_->headers) request_->SetRequestHeader(name, value);
             }
             request_->SendWebRequest();
         } catch (...) {
             request_.reset();
-            Fail(std::current_exception(), false);
+            Fail(std::current_exception(), false, false);
             return;
         }
         Report();
@@ -141,7 +143,7 @@ private:
         auto request = std::move(request_);
         request_.reset();
         if (request->Result() == web::WebRequestResult::Success && request->Error().empty()) {
-            std::string text = request->Text();
+            std::string text = request->TakeText();
             request.reset();
             auto observer = observer_;  // the observer may dispose this run while it is told
             stopped_ = true;
@@ -153,25 +155,28 @@ private:
         Log::Error("{}", FormatWebRequestError(call_->method, *request));
 #endif
         const bool connected = request->Connected();
-        Fail(std::make_exception_ptr(WebRequestErrorException(std::move(request))), connected);
+        // Our own refusal to follow a redirect gives the same outcome every time.
+        const bool retryable = !request->RedirectRefused();
+        Fail(std::make_exception_ptr(WebRequestErrorException(std::move(request))), connected, retryable);
     }
 
-    // Maps the failure, then retries or passes it on. `connected`: the server may have seen it.
-    void Fail(std::exception_ptr error, bool connected) {
+    // Maps the failure, then retries or passes it on. `connected`: the server may have seen it;
+    // `retryable`: sending it again could end otherwise.
+    void Fail(std::exception_ptr error, bool connected, bool retryable) {
         std::weak_ptr<Run> weak = shared_from_this();
         rx::Observable<std::string> mapped;
         try {
             mapped = call_->errorHandler->HandleError(error);
         } catch (...) {
-            OnMapped(std::current_exception(), connected);
+            OnMapped(std::current_exception(), connected, retryable);
             return;
         }
         auto subscription = mapped.Subscribe(
             [weak](const std::string& value) {
                 if (auto self = weak.lock()) self->Deliver(value);
             },
-            [weak, connected](std::exception_ptr mappedError) {
-                if (auto self = weak.lock()) self->OnMapped(mappedError, connected);
+            [weak, connected, retryable](std::exception_ptr mappedError) {
+                if (auto self = weak.lock()) self->OnMapped(mappedError, connected, retryable);
             },
             [weak] {
                 if (auto self = weak.lock()) self->Complete();
@@ -179,10 +184,10 @@ private:
         if (!stopped_ && !retryTimer_ && !request_) mapping_ = std::move(subscription);
     }
 
-    void OnMapped(std::exception_ptr error, bool connected) {
+    void OnMapped(std::exception_ptr error, bool connected, bool retryable) {
         if (stopped_) return;
         DisposeOf(mapping_);
-        const bool repeatable = call_->Repeatable() || !connected;
+        const bool repeatable = retryable && (call_->Repeatable() || !connected);
         if (repeatable && rx::IsError<WebRequestErrorException>(error) && webAttempts_ < retries_) {
             ++webAttempts_;
             ScheduleAttempt();
@@ -231,6 +236,7 @@ private:
     int retries_ = 1;
     float retryInterval_ = 0;
     float timeout_ = 0;
+    int64_t maxResponseBytes_ = 0;
     int webAttempts_ = 1;
     int offlineAttempts_ = 1;
     bool stopped_ = false;

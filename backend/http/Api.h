@@ -14,8 +14,9 @@
 // - POST and PATCH are not safe to repeat: they are sent again only when no connection could be
 //   made at all, never once the server may have received them (an answer, or a time-out after
 //   connecting). GET and DELETE keep both retry stages.
-// Other failures (the server's error record, unauthorized, a body that cannot be built) reach the
-// subscriber at once. Typed forms read the answer after the retries; a reading failure is not
+// Other failures (the server's error record, unauthorized, a body that cannot be built, a redirect
+// to a refused scheme) reach the subscriber at once. An answer longer than the settings'
+// MaxResponseBytes fails as a WebRequestErrorException naming the limit. Typed forms read the answer after the retries; a reading failure is not
 // retried.
 //
 // Headers are read when each request is sent (a shared set may change between calls) and applied

@@ -40,6 +40,8 @@ std::exception_ptr BackendErrorHandler::MapWebFailure(const WebRequestErrorExcep
     if (web.StatusCode() != HttpStatusCode::None) {
         if (web.StatusCode() == HttpStatusCode::Unauthorized)
             return std::make_exception_ptr(UnauthorizedAccessException());
+        // The server answered; only our own rule stopped the request, so the network is no cause.
+        if (request && request->RedirectRefused()) return error;
         if (engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable) return error;
     }
     return std::make_exception_ptr(NoInternetConnectionException());

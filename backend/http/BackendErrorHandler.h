@@ -5,7 +5,8 @@
 //
 // A body that reads as an error record with a non-zero status wins over the HTTP status; else a
 // 401 is unauthorized whatever the network; any other status is kept as the web failure while the
-// device reports some network; everything else (no status, or no network) is no connection.
+// device reports some network, and a redirect to a refused scheme always; everything else (no
+// status, or no network) is no connection.
 // Main thread only.
 
 #include <memory>

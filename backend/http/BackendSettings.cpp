@@ -8,6 +8,7 @@ void BackendSettings::RequestSettings::Describe(JsonFields<RequestSettings>& fie
     fields("Retries", &RequestSettings::Retries);
     fields("RetryInterval", &RequestSettings::RetryInterval);
     fields("Timeout", &RequestSettings::Timeout);
+    fields("MaxResponseBytes", &RequestSettings::MaxResponseBytes);
 }
 
 void BackendSettings::Describe(JsonFields<BackendSettings>& fields) {

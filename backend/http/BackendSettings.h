@@ -1,7 +1,8 @@
 #pragma once
 // Settings of the backend core: the base address of the core service and the request pipeline's
-// time-out and retries. Set in settings files; the defaults below stand when nothing is set.
+// time-out, retries and answer size limit. Set in settings files; the defaults below stand when nothing is set.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/json/JsonRecord.h"
@@ -15,6 +16,9 @@ public:
         int Retries = 3;            // attempts per retry stage, the first one included
         float RetryInterval = 0.5f; // seconds before each repeated attempt
         float Timeout = 10;         // seconds; requests round it up to whole seconds
+        // Largest answer body read into memory, in bytes; a longer answer fails the call with a
+        // web-request error naming the limit. 0: no limit.
+        int64_t MaxResponseBytes = 32 * 1024 * 1024;
 
         static void Describe(JsonFields<RequestSettings>& fields);
     };

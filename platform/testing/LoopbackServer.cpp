@@ -88,6 +88,7 @@ struct LoopbackServer::Route::Script {
     std::chrono::milliseconds interval{0};
     bool drop = false;
     std::optional<size_t> dropAfter;
+    bool endless = false;
     std::function<void(const RecordedRequest&, LoopbackReply&)> handler;
     std::optional<size_t> times;  // none: unlimited
     size_t served = 0;
@@ -171,6 +172,18 @@ struct LoopbackServer::Impl {
         res.status = reply.Status;
         for (const auto& [name, value] : reply.Headers) res.set_header(name, value);
 
+        if (script->endless) {
+            // The body's text again and again, chunked, until the client or the server stops.
+            auto piece = std::make_shared<std::string>(reply.Body.empty() ? std::string(16 * 1024, 'x') : reply.Body);
+            res.set_chunked_content_provider(reply.ContentType, [this, piece](size_t, httplib::DataSink& sink) {
+                {
+                    std::lock_guard lock(mutex);
+                    if (stopping) return false;
+                }
+                return sink.write(piece->data(), piece->size());
+            });
+            return;
+        }
         std::optional<size_t> cut = script->dropAfter;
         if (!cut && script->chunkBytes == 0) {
             res.set_content(reply.Body, reply.ContentType);
@@ -238,6 +251,12 @@ LoopbackServer::Route& LoopbackServer::Route::Drop() {
 LoopbackServer::Route& LoopbackServer::Route::DropAfter(size_t bodyBytes) {
     std::lock_guard lock(server_.impl_->mutex);
     script_->dropAfter = bodyBytes;
+    return *this;
+}
+
+LoopbackServer::Route& LoopbackServer::Route::EndlessBody() {
+    std::lock_guard lock(server_.impl_->mutex);
+    script_->endless = true;
     return *this;
 }
 

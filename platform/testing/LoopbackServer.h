@@ -78,6 +78,9 @@ public:
         // Sends the status, the headers with the body's full length and the first `bodyBytes` of
         // the body, then closes the connection.
         Route& DropAfter(size_t bodyBytes);
+        // Sends the status and headers, then the reply's body over and over (16 KiB of "x" when
+        // it is empty) in chunks without a length, until the client goes away or the server stops.
+        Route& EndlessBody();
         // Lets `handler` shape the answer from the request; runs on a server thread.
         Route& Handle(std::function<void(const RecordedRequest&, LoopbackReply&)> handler);
         // This script serves `count` requests; then the route's next script (the next On() for the

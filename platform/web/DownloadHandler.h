@@ -2,6 +2,7 @@
 // Where a web request puts the answer body: in memory, or in a file.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,19 +19,22 @@ public:
     virtual ~DownloadHandler() = default;
 
     // The body kept in memory: all of it for a buffer, nothing for a file.
-    const Bytes& Data() const { return data_; }
+    std::span<const uint8_t> Data() const {
+        return {reinterpret_cast<const uint8_t*>(data_.data()), data_.size()};
+    }
     // Data() as text, byte for byte.
-    std::string Text() const { return std::string(data_.begin(), data_.end()); }
+    const std::string& Text() const { return data_; }
 
 protected:
     DownloadHandler() = default;
 
 private:
     friend class WebRequest;
-    Bytes data_;
+    std::string data_;
 };
 
-// Keeps the whole body in memory.
+// Keeps the body in memory: all of a successful answer (up to the request's answer limit), and of
+// a failed one only its start, as much as an error record needs.
 class DownloadHandlerBuffer final : public DownloadHandler {};
 
 // Writes the body straight into a file, created or truncated when the transfer starts. The folder

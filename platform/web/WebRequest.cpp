@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include <curl/curl.h>
 #include <fmt/format.h>
@@ -154,6 +155,12 @@ void WebRequest::SetTimeout(double seconds) {
                                                                : static_cast<int>(whole);
 }
 
+void WebRequest::SetMaxResponseBytes(int64_t bytes) {
+    EnsureNotSent("SetMaxResponseBytes");
+    if (bytes < 0) throw std::invalid_argument(fmt::format("invalid answer size limit {} bytes", bytes));
+    maxResponseBytes_ = bytes;
+}
+
 WebRequestAsyncOperation& WebRequest::SendWebRequest() {
     EnsureNotSent("SendWebRequest");
     rx::IFrameScheduler& scheduler = rx::MainThread();
@@ -181,6 +188,7 @@ WebRequestAsyncOperation& WebRequest::SendWebRequest() {
         options.sinkPath = file->Path();
     } else if (download_) {
         options.sink = detail::TransferOptions::Sink::Memory;
+        options.maxBodyBytes = maxResponseBytes_;
     }
 
     transfer_ = detail::StartTransfer(std::move(options));
@@ -196,12 +204,19 @@ void WebRequest::Abort() {
     TakeOutcome();
 }
 
-const Bytes& WebRequest::Data() const {
-    static const Bytes empty;
-    return download_ ? download_->Data() : empty;
+std::span<const uint8_t> WebRequest::Data() const {
+    return download_ ? download_->Data() : std::span<const uint8_t>();
 }
 
-std::string WebRequest::Text() const { return download_ ? download_->Text() : std::string(); }
+const std::string& WebRequest::Text() const {
+    static const std::string empty;
+    return download_ ? download_->Text() : empty;
+}
+
+std::string WebRequest::TakeText() {
+    if (!download_) return {};
+    return std::exchange(download_->data_, std::string());
+}
 
 std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
     return FindHeader(responseHeaders_, name);
@@ -234,6 +249,7 @@ void WebRequest::TakeOutcome() {
     error_ = std::move(outcome->error);
     responseCode_ = outcome->responseCode;
     connected_ = outcome->connected;
+    redirectRefused_ = outcome->redirectRefused;
     responseHeaders_ = std::move(outcome->responseHeaders);
     finalUrl_ = std::move(outcome->finalUrl);
     if (download_) download_->data_ = std::move(outcome->body);

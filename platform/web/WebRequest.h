@@ -1,9 +1,11 @@
 #pragma once
 // The engine's web request: one HTTP(S) or file:// transfer with its body, answer and progress.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +106,12 @@ public:
     // std::invalid_argument.
     void SetTimeout(double seconds);
     int Timeout() const { return timeoutSeconds_; }
+    // The largest answer body kept in memory, in bytes; 0, the default, means none. A longer
+    // successful answer (announced or as it arrives) stops the transfer at once and the request
+    // fails as a data-processing error naming the limit, keeping no body. File downloads are
+    // written as they arrive and are not limited. Negative fails with std::invalid_argument.
+    void SetMaxResponseBytes(int64_t bytes);
+    int64_t MaxResponseBytes() const { return maxResponseBytes_; }
 
     // Starts the transfer. Fails with std::logic_error when already sent or when no main-thread
     // scheduler is installed.
@@ -119,6 +127,10 @@ public:
     const std::string& Error() const { return error_; }  // empty on success
     // The final answer's status; 0 without a complete answer (connection errors) and for file://.
     long ResponseCode() const { return responseCode_; }
+    // Whether the request failed because an answer redirected it to a scheme that is not followed
+    // (anything but http and https): a protocol error with the redirect's status and an error
+    // text such as "Redirect to a refused scheme file". Sending it again cannot help.
+    bool RedirectRefused() const { return redirectRefused_; }
     // Whether a connection to the server was made, so that the server may have received the
     // request, or part of it. False when none could be made: refused, host not found, timed out
     // or aborted while connecting, or failed before sending.
@@ -129,8 +141,10 @@ public:
     // The address the request ended at after redirects; Url() until known.
     const std::string& FinalUrl() const { return finalUrl_.empty() ? url_ : finalUrl_; }
     // The download handler's bytes and text; empty without a download handler.
-    const Bytes& Data() const;
-    std::string Text() const;
+    std::span<const uint8_t> Data() const;
+    const std::string& Text() const;
+    // Moves the text out, for a caller that keeps it: Text() and Data() are empty afterwards.
+    std::string TakeText();
 
     // 0..1, sampled once a frame. Upload: bytes sent over the body length. Download: bytes
     // received over the announced length (0 while the length is unknown). Both are 1 after success.
@@ -149,6 +163,7 @@ private:
     std::unique_ptr<UploadHandler> upload_;
     std::unique_ptr<DownloadHandler> download_;
     int timeoutSeconds_ = 0;
+    int64_t maxResponseBytes_ = 0;
 
     WebRequestAsyncOperation operation_{*this};
     std::shared_ptr<detail::Transfer> transfer_;
@@ -161,6 +176,7 @@ private:
     std::string error_;
     long responseCode_ = 0;
     bool connected_ = false;
+    bool redirectRefused_ = false;
     HeaderList responseHeaders_;
     std::string finalUrl_;
     float uploadProgress_ = 0, downloadProgress_ = 0;

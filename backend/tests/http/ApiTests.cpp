@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -93,6 +94,90 @@ TEST_F(ApiTest, RetriesDependOnTheMethodAndTheFailureKind) {
                              : kind == "backend"      ? outcome.ErrorIs<KorvanBackendException>()
                                                       : outcome.ErrorIs<UnauthorizedAccessException>();
         EXPECT_TRUE(matches) << "expected " << kind << ", got " << outcome.ErrorText();
+    }
+}
+
+TEST_F(ApiTest, RepeatedAttemptsWaitTheRetryIntervalOfTheUnscaledClock) {
+    struct Case {
+        const char* method;
+        std::string status;  // "drop": the connection closes without an answer; "refuse": nothing listens
+        bool online;
+        size_t attempts;
+    };
+    const Case cases[] = {
+        {"GET", "500", true, 3},  {"GET", "500", false, 3}, {"GET", "drop", true, 3}, {"GET", "refuse", true, 3},
+        {"DELETE", "503", true, 3}, {"POST", "refuse", true, 3}, {"PATCH", "refuse", true, 3},
+        {"POST", "500", true, 1}, {"PATCH", "drop", true, 1},
+    };
+    constexpr double kInterval = 0.5;
+    settings_->Requests().RetryInterval = static_cast<float>(kInterval);
+    runtime_.Runtime().SetTimeScale(0);  // a paused game holds no request back
+    runtime_.SetFrameSeconds(0.005);     // fine steps: a round trip of real time costs little clock time
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.method << " " << c.status << (c.online ? " online" : " offline"));
+        LoopbackServer server;
+        auto& route = server.On(c.method, "/call");
+        if (c.status == "drop")
+            route.Drop();
+        else if (c.status != "refuse")
+            route.Reply(std::stoi(c.status), "<html/>", "text/html");
+        SetOnline(c.online);
+        const std::string url = c.status == "refuse" ? LoopbackServer::RefusedUrl("/call") : server.Url("/call");
+        const std::string method = c.method;
+        auto call = method == "GET"      ? api_->GetRaw(url)
+                    : method == "DELETE" ? api_->DeleteRaw(url)
+                    : method == "POST"   ? api_->PostRaw(url, nullptr, "{}")
+                                         : api_->PatchRaw(url, nullptr, "{}");
+
+        // The unscaled time of the frame in which each attempt's failure reached the error handler.
+        const size_t before = errorHandler_->raw.size();
+        std::vector<double> failures;
+        auto outcome = Start(call);
+        for (int frame = 0; frame < 3000 && !outcome->Done(); ++frame) {
+            runtime_.Tick();
+            std::this_thread::sleep_for(1ms);
+            while (before + failures.size() < errorHandler_->raw.size())
+                failures.push_back(runtime_.Runtime().UnscaledTime());
+        }
+        ASSERT_TRUE(outcome->Done());
+        ASSERT_EQ(failures.size(), c.attempts);
+        for (size_t i = 1; i < failures.size(); ++i) {
+            // The interval, then the attempt's own round trip of a few frames.
+            const double gap = failures[i] - failures[i - 1];
+            EXPECT_GE(gap, kInterval) << "attempt " << i + 1;
+            EXPECT_LE(gap, kInterval + 0.4) << "attempt " << i + 1;
+        }
+    }
+}
+
+TEST_F(ApiTest, AnAnswerOverTheSizeLimitFailsNamingTheLimit) {
+    settings_->Requests().MaxResponseBytes = 4096;
+    settings_->Requests().Retries = 1;
+    server_.On("GET", "/endless").Reply(200).EndlessBody();
+    server_.On("GET", "/fits").Reply(200, std::string(4096, 'x'));
+    auto endless = Await(api_->GetRaw(server_.Url("/endless")));
+    endless.CheckError<WebRequestErrorException>([](const WebRequestErrorException& failure) {
+        EXPECT_THAT(failure.RawErrorMessage(), HasSubstr("limit of 4096 bytes"));
+        EXPECT_EQ(failure.Text(), std::optional<std::string>(""));
+    });
+    auto fits = Await(api_->GetRaw(server_.Url("/fits")));
+    ASSERT_EQ(fits.values.size(), 1u) << fits.ErrorText();
+    EXPECT_EQ(fits.values[0].size(), 4096u);
+}
+
+TEST_F(ApiTest, ARedirectToARefusedSchemeFailsAtOnceNamingTheRefusal) {
+    settings_->Requests().RetryInterval = 0.1f;
+    server_.On("GET", "/evil").Redirect("file:///etc/passwd");
+    for (bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        SetOnline(online);
+        const size_t before = server_.Requests("GET", "/evil").size();
+        auto outcome = Await(api_->GetRaw(server_.Url("/evil")));
+        EXPECT_EQ(server_.Requests("GET", "/evil").size(), before + 1);
+        outcome.CheckError<WebRequestErrorException>([](const WebRequestErrorException& failure) {
+            EXPECT_EQ(failure.RawErrorMessage(), "Redirect to a refused scheme file");
+            EXPECT_EQ(failure.StatusCode(), HttpStatusCode::Found);
+        });
     }
 }
 

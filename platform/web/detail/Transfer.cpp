@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <curl/curl.h>
 #include <fmt/format.h>
@@ -28,7 +31,7 @@ public:
     explicit Transfer(TransferOptions options) : options(std::move(options)) {}
     ~Transfer() { Release(); }
 
-    // Frees the curl handle and closes the files; worker thread (or the last owner).
+    // Frees what is left of the curl handle and closes the files; worker thread (or the last owner).
     void Release() {
         if (easy) curl_easy_cleanup(easy);
         easy = nullptr;
@@ -63,7 +66,9 @@ public:
     std::string localError;    // a failure of our own file handling, which wins over curl's text
     std::string statusLine;
     HeaderList responseHeaders;
-    Bytes received;
+    bool bodyStarted = false;
+    bool keepWholeBody = true;  // false for the body of an error answer, of which only the start is kept
+    std::string received;
 };
 
 namespace {
@@ -103,15 +108,53 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// Held back from a single reservation when the answer announces more and no limit is set.
+constexpr int64_t kLargestReservation = 64 * 1024 * 1024;
+
+void RefuseOversizedBody(Transfer& t) {
+    t.localError = fmt::format("The answer is larger than the limit of {} bytes", t.options.maxBodyBytes);
+    t.received = std::string();
+}
+
+// At the first bytes of a body in memory: a success is kept whole (up to the limit, which an
+// announced length may already break), an error answer only as far as its error record needs.
+void StartMemoryBody(Transfer& t) {
+    t.bodyStarted = true;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    t.keepWholeBody = status == 0 || (status >= 200 && status <= 299);  // file:// has no status
+    curl_off_t length = -1;
+    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length <= 0) return;
+    const int64_t limit = t.options.maxBodyBytes;
+    if (t.keepWholeBody && limit > 0 && length > limit) return RefuseOversizedBody(t);
+    int64_t reserve = t.keepWholeBody ? std::min<int64_t>(length, limit > 0 ? limit : kLargestReservation)
+                                      : std::min<int64_t>(length, kFailedBodyKeptBytes);
+    t.received.reserve(static_cast<size_t>(reserve));
+}
+
 size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     size_t total = size * count;
     switch (t.options.sink) {
         case TransferOptions::Sink::None:
             return total;
-        case TransferOptions::Sink::Memory:
-            t.received.insert(t.received.end(), data, data + total);
+        case TransferOptions::Sink::Memory: {
+            if (!t.bodyStarted) StartMemoryBody(t);
+            if (!t.localError.empty()) return 0;  // makes curl stop with a write error
+            if (!t.keepWholeBody) {
+                size_t room = kFailedBodyKeptBytes - std::min(t.received.size(), kFailedBodyKeptBytes);
+                t.received.append(data, std::min(room, total));
+                return total;  // read on, so that the answer still ends as the error it is
+            }
+            const int64_t limit = t.options.maxBodyBytes;
+            if (limit > 0 && static_cast<int64_t>(t.received.size() + total) > limit) {
+                RefuseOversizedBody(t);
+                return 0;
+            }
+            t.received.append(data, total);
             return total;
+        }
         case TransferOptions::Sink::File: {
             size_t done = 0;
             while (done < total) {
@@ -207,6 +250,21 @@ bool MadeConnection(CURL* easy, CURLcode code, long status) {
     return connectTime > 0 || requestSize > 0;
 }
 
+// The scheme of a redirect target that curl would not follow (only http and https are), or none
+// when the transfer did not end that way.
+std::optional<std::string> RefusedRedirectScheme(CURL* easy, CURLcode code, long status, const HeaderList& headers) {
+    if (code != CURLE_UNSUPPORTED_PROTOCOL || status < 300 || status > 399) return std::nullopt;
+    std::string target;
+    char* redirect = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect) target = redirect;
+    if (target.empty()) target = FindHeader(headers, "Location").value_or("");
+    auto colon = target.find(':');
+    if (colon == std::string::npos || colon == 0) return std::string("(unknown)");
+    std::string scheme = target.substr(0, colon);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+
 // The process-wide worker: one thread, one multi handle, fed through a command queue.
 class Driver {
 public:
@@ -238,6 +296,13 @@ private:
             throw std::runtime_error("libcurl could not be initialised");
         multi_ = curl_multi_init();
         if (!multi_) throw std::runtime_error("libcurl multi handle could not be created");
+        // Host names and TLS sessions are remembered across transfers (connections already are,
+        // by the multi handle). Only the worker thread uses the share, so it needs no locks.
+        share_ = curl_share_init();
+        if (share_) {
+            curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+            curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        }
         thread_ = std::thread([this] { Run(); });
     }
 
@@ -248,8 +313,31 @@ private:
         }
         curl_multi_wakeup(multi_);
         thread_.join();
+        for (CURL* easy : idle_) curl_easy_cleanup(easy);
+        idle_.clear();
         curl_multi_cleanup(multi_);
+        if (share_) curl_share_cleanup(share_);
         curl_global_cleanup();
+    }
+
+    // A cleared easy handle from the pool, or a new one.
+    CURL* TakeHandle() {
+        if (idle_.empty()) return curl_easy_init();
+        CURL* easy = idle_.back();
+        idle_.pop_back();
+        return easy;
+    }
+
+    // Clears a finished transfer's handle for the next one; keeps only a few.
+    void Recycle(Transfer& t) {
+        CURL* easy = std::exchange(t.easy, nullptr);
+        if (!easy) return;
+        if (idle_.size() >= kIdleHandles) {
+            curl_easy_cleanup(easy);
+            return;
+        }
+        curl_easy_reset(easy);
+        idle_.push_back(easy);
     }
 
     void Enqueue(Command command) {
@@ -330,7 +418,7 @@ private:
             t.sinkIsRegularFile = ::fstat(t.sinkFd, &info) == 0 && S_ISREG(info.st_mode);
         }
 
-        t.easy = curl_easy_init();
+        t.easy = TakeHandle();
         if (!t.easy) return Fail(t, WebRequestResult::ConnectionError, "Unable to create a transfer");
         if (!Configure(t)) return Fail(t, WebRequestResult::ConnectionError, "Unable to set up the transfer");
 
@@ -339,13 +427,14 @@ private:
         active_.emplace(t.easy, std::move(transfer));
     }
 
-    static bool Configure(Transfer& t) {
+    bool Configure(Transfer& t) {
         CURL* e = t.easy;
         const TransferOptions& options = t.options;
         bool ok = true;
         auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(e, option, value) == CURLE_OK; };
 
         set(CURLOPT_URL, options.url.c_str());
+        if (share_) set(CURLOPT_SHARE, share_);
         set(CURLOPT_PRIVATE, &t);
         set(CURLOPT_NOSIGNAL, 1L);
         set(CURLOPT_ERRORBUFFER, t.errorBuffer);
@@ -431,7 +520,7 @@ private:
         Fail(t, WebRequestResult::ConnectionError, "Request aborted");
     }
 
-    static void Complete(Transfer& t, CURLcode code) {
+    void Complete(Transfer& t, CURLcode code) {
         long status = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         char* effectiveUrl = nullptr;
@@ -450,6 +539,11 @@ private:
         if (!t.localError.empty()) {
             outcome.result = WebRequestResult::DataProcessingError;
             outcome.error = t.localError;
+        } else if (auto scheme = RefusedRedirectScheme(t.easy, code, status, outcome.responseHeaders)) {
+            // The server did answer; it is our rule that stops here, so this is no lost connection.
+            outcome.result = WebRequestResult::ProtocolError;
+            outcome.error = fmt::format("Redirect to a refused scheme {}", *scheme);
+            outcome.redirectRefused = true;
         } else if (code != CURLE_OK) {
             outcome.result = ResultOf(code);
             outcome.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
@@ -461,16 +555,21 @@ private:
         // Without a complete answer there is no status to report, even if a status line arrived.
         if (outcome.result == WebRequestResult::ConnectionError) outcome.responseCode = 0;
         outcome.body = std::move(t.received);
+        if (outcome.result != WebRequestResult::Success && outcome.body.size() > kFailedBodyKeptBytes) {
+            outcome.body.resize(kFailedBodyKeptBytes);
+            outcome.body.shrink_to_fit();
+        }
         Finish(t, std::move(outcome));
     }
 
-    static void Fail(Transfer& t, WebRequestResult result, std::string error) {
+    void Fail(Transfer& t, WebRequestResult result, std::string error) {
         TransferOutcome outcome{result, std::move(error), 0, std::move(t.responseHeaders), {}, t.options.url};
         Finish(t, std::move(outcome));
     }
 
-    static void Finish(Transfer& t, TransferOutcome outcome) {
+    void Finish(Transfer& t, TransferOutcome outcome) {
         bool failed = outcome.result != WebRequestResult::Success;
+        Recycle(t);
         t.Release();
         if (failed && t.options.sink == TransferOptions::Sink::File && t.sinkIsRegularFile)
             ::unlink(t.options.sinkPath.c_str());
@@ -480,7 +579,11 @@ private:
         t.ended.notify_all();
     }
 
+    static constexpr size_t kIdleHandles = 16;
+
     CURLM* multi_ = nullptr;
+    CURLSH* share_ = nullptr;
+    std::vector<CURL*> idle_;  // worker thread only
     std::thread thread_;
     std::mutex mutex_;
     std::deque<Command> commands_;

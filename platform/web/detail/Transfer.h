@@ -34,16 +34,23 @@ struct TransferOptions {
 
     enum class Sink { None, Memory, File } sink = Sink::None;
     std::string sinkPath;
+    // Memory sink: the largest successful answer body kept, in bytes; 0: no limit.
+    int64_t maxBodyBytes = 0;
 };
+
+// The most of a failed answer's body that is kept: enough for an error record, never the rest of
+// a large or endless body.
+inline constexpr size_t kFailedBodyKeptBytes = 64 * 1024;
 
 struct TransferOutcome {
     WebRequestResult result;
     std::string error;
     long responseCode = 0;
     HeaderList responseHeaders;
-    Bytes body;  // memory sink only
+    std::string body;  // memory sink only; of a failure at most kFailedBodyKeptBytes
     std::string finalUrl;
     bool connected = false;  // a connection to the server was made
+    bool redirectRefused = false;  // a redirect led to a scheme that is not followed
 };
 
 struct TransferProgress {
