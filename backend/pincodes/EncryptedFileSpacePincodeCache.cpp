@@ -98,7 +98,10 @@ void EncryptedFileSpacePincodeCache::Load() {
     try {
         const std::string path = CacheFilePath();
         if (!std::filesystem::exists(path)) return;
-        const std::string text = engine::Files::ReadAllText(path);
+        std::string text = engine::Files::ReadAllText(path);
+        // A file that passed through a text tool ends with a line break; it is no part of the
+        // Base64 (a space is, standing for "+").
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
         const std::string json = Decipher(text, Hash(currentUserHash_ + settings_->FileVectorSuffix),
                                           Hash(currentUserHash_ + settings_->FileKeySuffix));
         cachedPincodes_ = jsonSerializer_->Deserialize<FileContents>(json).Pincodes;

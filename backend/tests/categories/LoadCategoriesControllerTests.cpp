@@ -78,6 +78,27 @@ TEST_F(LoadCategoriesControllerTest, TransientFailuresAreRetriedUntilTheLoadSucc
     EXPECT_EQ(Sent(), 6u);
 }
 
+TEST_F(LoadCategoriesControllerTest, WithoutAConnectionTheLoadIsRepeatedEverySecond) {
+    settings_->Requests().Retries = 1;  // one send per load: the pipeline's own retries stay out of it
+    runtime_.SetFrameSeconds(0.005);    // fine steps: a round trip of real time costs little clock time
+    server_.On("GET", "/api/v2/Feed/Categories").Drop().Times(2);
+    server_.On("GET", "/api/v2/Feed/Categories").Reply(200, kCategories, "application/json");
+    Refresh();
+    // The clock time at which each load reached the server.
+    std::vector<double> sends;
+    for (int frame = 0; frame < 3000 && !Categories().has_value(); ++frame) {
+        runtime_.Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (sends.size() < Sent()) sends.push_back(runtime_.Runtime().UnscaledTime());
+    }
+    ASSERT_TRUE(Categories().has_value());
+    ASSERT_EQ(sends.size(), 3u);
+    for (size_t i = 1; i < sends.size(); ++i) {
+        EXPECT_GE(sends[i] - sends[i - 1], 1.0 - 0.05) << "load " << i + 1;
+        EXPECT_LE(sends[i] - sends[i - 1], 1.0 + 0.4) << "load " << i + 1;
+    }
+}
+
 TEST_F(LoadCategoriesControllerTest, ABackendErrorOrAnUnreadableAnswerIsReportedNotRetried) {
     const std::pair<int, std::string> answers[] = {{409, R"({"status":409,"title":"refused"})"}, {200, "not json"}};
     for (const auto& [status, body] : answers) server_.On("GET", "/api/v2/Feed/Categories").Reply(status, body).Times(1);

@@ -63,28 +63,34 @@ TEST_F(PincodeCacheTest, EachUserHasAFileOfTheirOwn) {
     EXPECT_EQ(cache->GetPincodeForSpace(kSpace), std::optional<std::string>("anonymous"));
 }
 
+// The cache file of user "user-7" remembering pincode "4711" for kSpace, made outside this code
+// from the documented format (with a trailing newline, as text tools write it).
+std::string FixtureFile() {
+    std::ifstream file(std::string(KORVAN_SOURCE_DIR) + "/testdata/backend/pincode-cache-user-7.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
 TEST_F(PincodeCacheTest, TheFileFormatIsStable) {
+    const std::string fixture = FixtureFile();
+    ASSERT_FALSE(fixture.empty());
     const ProtectedSpacePincodeCacheSettings texts;
+
+    // Written: the same bytes, at the place named by hashes of the user and the fixed texts.
     auto cache = NewCache();
     cache->SetUserIdentifier("user-7");
     cache->SetPincodeForSpace(kSpace, "4711");
-
-    // Everything derives from SHA-1 hashes of the user, the space and the fixed texts.
     const std::string userHash = crypto::Sha1Hex(std::string("user-7"));
     const auto path = std::filesystem::path(runtime_.PersistentDataPath()) / crypto::Sha1Hex(texts.FolderText) /
                       crypto::Sha1Hex(userHash + texts.FileSuffix);
     ASSERT_EQ(cache->CacheFilePath(), path.string());
-    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(engine::Files::ReadAllText(path.string()) + "\n", fixture);
 
-    const std::string json = Cache::Decipher(engine::Files::ReadAllText(path.string()),
-                                             crypto::Sha1Hex(userHash + texts.FileVectorSuffix),
-                                             crypto::Sha1Hex(userHash + texts.FileKeySuffix));
-    const auto contents = nlohmann::json::parse(json);
-    EXPECT_EQ(contents["Version"], 1);
-    const std::string entry = crypto::Sha1Hex(kSpace);
-    ASSERT_TRUE(contents["Pincodes"].contains(entry)) << json;
-    EXPECT_EQ(Cache::Decipher(contents["Pincodes"][entry].get<std::string>(), entry.substr(0, 8), entry.substr(8, 8)),
-              "4711");
+    // Read: the fixture as it is, trailing newline included.
+    cache->SetPincodeForSpace(kSpace, std::nullopt);
+    engine::Files::WriteAllTextAtomically(path.string(), fixture);
+    cache = NewCache();
+    cache->SetUserIdentifier("user-7");
+    EXPECT_EQ(cache->GetPincodeForSpace(kSpace), std::optional<std::string>("4711"));
 }
 
 TEST_F(PincodeCacheTest, CipherTextIsBase64ThatMayArriveWithSpaces) {

@@ -164,6 +164,22 @@ TEST_F(PincodeFlowTest, ARememberedPincodeThatCannotBeReadIsForgottenAndTheUserA
     EXPECT_EQ(outcome.values.size(), 1u) << outcome.ErrorText();
     EXPECT_THAT(provider->suggestions, ElementsAre(std::nullopt));
     EXPECT_EQ(cache_->GetPincodeForSpace(kSpace.ToString()), std::nullopt);
+
+    // Forgotten as soon as it fails to read, in the file too, however the load then ends: here the
+    // user is asked again and goes away without an answer.
+    engine::Files::WriteAllTextAtomically(
+        cache_->CacheFilePath(),
+        EncryptedFileSpacePincodeCache::Encipher(json, EncryptedFileSpacePincodeCache::Hash(userHash + texts.FileVectorSuffix),
+                                                 EncryptedFileSpacePincodeCache::Hash(userHash + texts.FileKeySuffix)));
+    cache_ = std::make_shared<EncryptedFileSpacePincodeCache>(serializer_);
+    service_ = std::make_shared<BackendService>(
+        api_, settings_, std::make_shared<BackendProtectedSpacePincodeHandler>(cache_, manager_));
+    auto silent = std::make_shared<ScriptedPincodeProvider>([] { return rx::Empty<ProtectedSpacePincodeInput>(); });
+    EXPECT_TRUE(Await(service_->LoadSpace(kSpace, silent)).completed);
+    EXPECT_THAT(silent->suggestions, ElementsAre(std::nullopt));
+    EXPECT_NO_THROW(EXPECT_EQ(cache_->GetPincodeForSpace(kSpace.ToString()), std::nullopt));
+    EXPECT_NO_THROW(EXPECT_EQ(EncryptedFileSpacePincodeCache(serializer_).GetPincodeForSpace(kSpace.ToString()),
+                              std::nullopt));
 }
 
 }  // namespace

@@ -101,6 +101,67 @@ TEST_F(TokenRefreshTest, ARefusedRefreshTokenLeadsToTheSessionExpiredLogin) {
     EXPECT_EQ(service_->AccessToken(), std::optional<std::string>("relogged"));
 }
 
+TEST_F(TokenRefreshTest, TheSessionExpiredLoginStandsInOnlyWithoutARefreshTokenOrAfterABackendRefusal) {
+    struct Case {
+        std::string name;
+        std::string refreshToken;
+        int refreshStatus;  // the refresh-token request's answer
+        std::string refreshBody;
+        bool handler;  // a session-expired handler is installed
+        const char* outcome;  // "relogged", "backend" (the refresh's refusal) or "web"
+    };
+    const Case cases[] = {
+        {"no refresh token", "", 0, "", true, "relogged"},
+        {"refresh refused by the backend", "revoked", 400, R"({"status":400,"title":"invalid_grant"})", true, "relogged"},
+        {"refresh refused, no handler", "revoked", 400, R"({"status":400,"title":"invalid_grant"})", false, "backend"},
+        {"refresh failed without a record", "refresh-1", 500, "<html/>", true, "web"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server;
+        auto settings = std::make_shared<AppBackendSettings>();
+        settings->ProductionUri = server.Url("/api/v2");
+        auto service = std::make_shared<AppBackendService>(
+            api_, settings,
+            std::make_shared<BackendProtectedSpacePincodeHandler>(std::make_shared<EmptyProtectedSpacePincodeCache>(),
+                                                                  manager_));
+        server.On("GET", "/api/v2/me").Handle([](const RecordedRequest& request, LoopbackReply& reply) {
+            const bool ok = request.Header("Authorization") == "Bearer relogged";
+            reply.Status = ok ? 200 : 401;
+            reply.Body = ok ? "hello relogged" : "";
+        });
+        if (c.refreshStatus != 0)
+            server.On("POST", "/api/v2/Account/RefreshToken").Reply(c.refreshStatus, c.refreshBody, "application/json");
+        service->SetRefreshToken(c.refreshToken);
+        int asked = 0;
+        if (c.handler)
+            service->SetHandleSessionExpired([&asked] {
+                ++asked;
+                AccountLoginResponse login;
+                login.AccessToken = "relogged";
+                login.RefreshToken = "refresh-new";
+                return rx::Return(login);
+            });
+
+        auto outcome = Await(service->CustomGetText("me"));
+        const std::string expected = c.outcome;
+        EXPECT_EQ(server.Requests("POST", "/api/v2/Account/RefreshToken").size(), c.refreshToken.empty() ? 0u : 1u);
+        if (expected == "relogged") {
+            EXPECT_THAT(outcome.values, ElementsAre("hello relogged")) << outcome.ErrorText();
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(service->RefreshToken(), "refresh-new");
+        } else if (expected == "backend") {
+            // The refusal of the refresh, not the call's own unauthorized failure.
+            outcome.CheckError<KorvanBackendException>(
+                [](const KorvanBackendException& refusal) { EXPECT_EQ(refusal.Title, "invalid_grant"); });
+        } else {
+            EXPECT_TRUE(outcome.ErrorIs<WebRequestErrorException>()) << outcome.ErrorText();
+            EXPECT_EQ(asked, 0);
+            EXPECT_EQ(service->RefreshToken(), c.refreshToken);
+        }
+    }
+}
+
 TEST_F(TokenRefreshTest, WithoutAnyWayToRefreshTheCallFailsAsUnauthorizedAtOnce) {
     AcceptOnly("never");
     auto outcome = Await(service_->CustomGetText("me"));
