@@ -60,7 +60,7 @@ protected:
 TEST_F(ObservableAsyncReactiveCommandTest, ARunBlocksTheCommandUntilItsStreamEnds) {
     ObservableAsyncReactiveCommand<int> command;
     std::vector<int> calls;
-    command.Subscribe([&](const int& parameter) {
+    (void)command.Subscribe([&](const int& parameter) {
         calls.push_back(parameter);
         return Work(0.35);
     });
@@ -150,7 +150,7 @@ TEST_F(ObservableAsyncReactiveCommandTest, OneFailingActionOfTwoFailsTheRunOnceA
 TEST_F(ObservableAsyncReactiveCommandTest, ASingleActionFailsToThrownExceptionsBeforeOnErrorAlsoWhenItThrowsAtOnce) {
     for (bool throwsAtOnce : {false, true}) {
         ObservableAsyncReactiveCommand<int> command;
-        command.Subscribe([throwsAtOnce](const int&) -> rx::Observable<Unit> {
+        (void)command.Subscribe([throwsAtOnce](const int&) -> rx::Observable<Unit> {
             if (throwsAtOnce) throw std::runtime_error("no space");
             return Work(0.05, "no space");
         });
@@ -185,7 +185,7 @@ TEST_F(ObservableAsyncReactiveCommandTest, CommandsOnOneSharedPropertyBlockEachO
     ObservableAsyncReactiveCommand<> upload(shared), save(shared);
     int saves = 0;
     upload.Subscribe([](const Unit&) { return Work(0.15); });
-    save.Subscribe([&](const Unit&) {
+    (void)save.Subscribe([&](const Unit&) {
         ++saves;
         return rx::Observable<Unit>();
     });
@@ -219,7 +219,7 @@ TEST_F(ObservableAsyncReactiveCommandTest, AnOuterSourceMustAlsoAllowAndSaysNoUn
     rx::Subject<bool> allowed;
     ObservableAsyncReactiveCommand<> command(allowed);
     int runs = 0;
-    command.Subscribe([&](const Unit&) {
+    (void)command.Subscribe([&](const Unit&) {
         ++runs;
         return Work(0.15);
     });

@@ -58,8 +58,8 @@ TEST(ActionHandlerManagers, TheHostsHandlerComesBeforeTheDefault) {
 TEST(SpaceInputModel, GatedCommandsNeedInputAllowedWhileQueriesAlwaysRun) {
     SpaceInputModel input;
     int clicks = 0;
-    input.Clicked().Subscribe([&](const std::shared_ptr<ClickedEventArgs>&) { ++clicks; });
-    input.IsSpotClickable().Subscribe([](const std::shared_ptr<IsSpotClickableQueryArgs>& query) {
+    (void)input.Clicked().Subscribe([&](const std::shared_ptr<ClickedEventArgs>&) { ++clicks; });
+    (void)input.IsSpotClickable().Subscribe([](const std::shared_ptr<IsSpotClickableQueryArgs>& query) {
         query->MarkAsClickable();
     });
     const Guid spot = Guid::NewGuid();

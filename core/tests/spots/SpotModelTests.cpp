@@ -76,14 +76,14 @@ TEST_F(SpotModelTest, DisposalIsFinalAndRemovesTheInstance) {
     auto object = spot->SceneObject();
     auto container = object->GetComponent<di::GameObjectContext>()->Container();
     int signals = 0;
-    spot->Disposed().Subscribe([&] { ++signals; });
+    (void)spot->Disposed().Subscribe([&] { ++signals; });
 
     spot->Dispose();
     spot->Dispose();
     EXPECT_EQ(signals, 1);
     EXPECT_FALSE(spot->IsActive().Value());
     int late = 0;
-    spot->Disposed().Subscribe([&] { ++late; });
+    (void)spot->Disposed().Subscribe([&] { ++late; });
     EXPECT_EQ(late, 1);  // a late subscriber still learns of it
     spot->SetActive().Execute(false);
     EXPECT_TRUE(spot->IsActiveSelf().Value());  // no longer follows SetActive
