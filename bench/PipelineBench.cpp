@@ -19,6 +19,7 @@
 #include "backend/http/BackendErrorHandler.h"
 #include "core/json/CoreJsonConverters.h"
 #include "core/json/JsonDotNetSerializer.h"
+#include "platform/engine/Log.h"
 #include "platform/rx/ManualFrameScheduler.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/web/WebRequest.h"
@@ -61,14 +62,15 @@ void PipelineGets(benchmark::State& state) {
         bool done = false;
         std::string failure;
         auto subscription = api.GetRaw(url, headers).Subscribe([&](const std::string& text) { bytes += text.size(); },
-                                                               [&](std::exception_ptr) {
-                                                                   failure = "failed";
+                                                               [&](std::exception_ptr error) {
+                                                                   failure = korvan::Log::Describe(error);
                                                                    done = true;
                                                                },
                                                                [&] { done = true; });
         while (!done) frames.Step(0);
         if (!failure.empty()) {
-            state.SkipWithError("a request failed");
+            const std::string error = "a request failed: " + failure;
+            state.SkipWithError(error.c_str());
             break;
         }
     }
@@ -88,7 +90,8 @@ void WebRequestGets(benchmark::State& state) {
         request->SendWebRequest();
         while (!request->IsDone()) frames.Step(0);
         if (request->Result() != korvan::web::WebRequestResult::Success) {
-            state.SkipWithError("a request failed");
+            const std::string error = "a request failed: " + request->Error();
+            state.SkipWithError(error.c_str());
             break;
         }
         bytes += request->Text().size();
