@@ -190,7 +190,7 @@ TEST(ReadFloatWriteIntJsonConverter, ReadsAnyNumberAndWritesTheNearestIntegerTie
 
 TEST(LessPrecisionVector3JsonConverter, TruncatesTowardZeroAtTheFourthDecimal) {
     const JsonMapper& mapper = AppSerializer().Mapper();
-    EXPECT_EQ(mapper.Write(Vector3(0.123456f, 2, -0.00009f)), json::parse(R"({"x":0.1234,"y":2.0,"z":0.0})"));
+    EXPECT_EQ(mapper.Write(Vector3(0.123456f, 2, -0.00009f)), nlohmann::ordered_json::parse(R"({"x":0.1234,"y":2.0,"z":0.0})"));
     EXPECT_EQ(JsonMapper::Dump(mapper.Write(Vector3(1.23456f, -1.23456f, 0.1f))), R"({"x":1.2345,"y":-1.2345,"z":0.1})");
     EXPECT_EQ(mapper.ReadAs<Vector3>(JsonMapper::Parse(JsonMapper::Dump(mapper.Write(Vector3(0.123456f, 2, -0.00009f))))),
               Vector3(0.1234f, 2, 0));
