@@ -41,7 +41,7 @@ void EnsureFrameHook() {
     auto token = std::make_shared<HookToken>();
     installedHook = token;
     // Never disposed: it lives as long as the runtime.
-    (void)engine::Runtime::Current().OnRender([token] { RenderEnabledCameras(); });
+    engine::Runtime::Current().OnRender([token] { RenderEnabledCameras(); });
 }
 
 struct DrawItem {

@@ -108,6 +108,18 @@ TEST(CameraFrameTest, EnabledCamerasRenderEachFrameByDepthAndReportInThatOrder) 
     EXPECT_THAT(journal, ElementsAre("-1", "0", "2", "-1", "0", "2"));
 }
 
+TEST(CameraFrameTest, EachNewRuntimeRendersItsCameras) {
+    for (int run = 0; run < 2; ++run) {
+        TestRuntime runtime;
+        auto camera = AddCamera(2, 2);
+        camera->SetEnabled(true);
+        int rendered = 0;
+        auto subscription = camera->Rendered().Subscribe([&] { ++rendered; });
+        runtime.Tick(3);
+        EXPECT_EQ(rendered, 3) << "run " << run;
+    }
+}
+
 TEST(CameraFrameTest, ACameraOnAnInactiveObjectRendersOnRequest) {
     TestRuntime runtime;
     auto camera = AddCamera(2, 2);

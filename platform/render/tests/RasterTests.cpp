@@ -240,6 +240,29 @@ TEST(RasterTest, APlaneThroughTheCameraIsClippedAtTheNearPlane) {
     }
 }
 
+TEST(RasterTest, TextureCoordinatesArePerspectiveCorrect) {
+    TestRuntime runtime;
+    auto camera = AddCamera(32, 32);
+    camera->SetFieldOfView(90.0f);
+    // A quad receding to the right: x = 0, halfway along it, projects to the centre column; an
+    // affine interpolation would put the middle of the texture at a third of the way from the left.
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices({{-1, -0.5f, 1}, {-1, 0.5f, 1}, {1, 0.5f, 3}, {1, -0.5f, 3}});
+    mesh->SetUV({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    auto texture = std::make_shared<Texture2D>(2, 1);
+    texture->SetPixels32(std::vector<Color32>{{0, 0, 0, 255}, {255, 255, 255, 255}});
+    texture->SetFilterMode(FilterMode::Point);
+    auto material = MakeMaterial(BuiltinShaders::UnlitTexture);
+    material->SetMainTexture(texture);
+    AddShape(mesh, material, Vector3Zero);
+    camera->SetBackgroundColor({0, 0, 1, 1});
+    camera->Render();
+    EXPECT_EQ(PixelOf(*camera, 12, 16), Color32(0, 0, 0, 255));
+    EXPECT_EQ(PixelOf(*camera, 15, 16), Color32(0, 0, 0, 255));
+    EXPECT_EQ(PixelOf(*camera, 16, 16), Color32(255, 255, 255, 255));
+}
+
 class TestGraphic final : public RenderGraphic {
 public:
     std::array<Vector3, 4> WorldCorners() const override {
