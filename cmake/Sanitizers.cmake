@@ -30,7 +30,9 @@ if(KORVAN_BUILD_FUZZ)
     message(WARNING "KORVAN_BUILD_FUZZ: clang cannot link libFuzzer (libclang-rt-dev); no fuzz targets")
   else()
     set(KORVAN_FUZZ ON)
-    add_compile_options(-fsanitize=fuzzer-no-link ${KORVAN_SANITIZE_FLAGS})
+    # Without the function-type check: with fuzzer coverage clang 14 fails on coroutines with
+    # "Cannot represent a difference across sections".
+    add_compile_options(-fsanitize=fuzzer-no-link ${KORVAN_SANITIZE_FLAGS} -fno-sanitize=function)
     add_link_options(${KORVAN_SANITIZE_FLAGS})
   endif()
 endif()
