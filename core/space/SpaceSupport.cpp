@@ -20,7 +20,9 @@ bool SpaceSupport::IsSupported(const SpaceResponse& space, std::optional<SpaceUn
         return false;
     }
     for (const auto& spot : space.Spots) {
-        if (spot && typeid(*spot) == typeid(UnsupportedSpotResponse)) {
+        if (!spot) continue;
+        const auto& record = *spot;
+        if (typeid(record) == typeid(UnsupportedSpotResponse)) {
             error.emplace(Reasons::UNSUPPORTED_SPOTS, "One or more spot (types) aren't supported anymore");
             return false;
         }
