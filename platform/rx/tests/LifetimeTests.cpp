@@ -125,6 +125,21 @@ TEST(ChainLifetime, ADroppedChainWhoseSourceIsGoneFreesItself) {
     }
 }
 
+TEST(ChainLifetime, AChainWaitingOnATimerFreesItselfWhenTheSchedulerEnds) {
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = token;
+    {
+        ManualFrameScheduler scheduler;
+        auto run = Timer(0.35)
+                       .Select([token](int64_t) { return Unit{}; })
+                       .Finally([token] {})
+                       .Subscribe([token](const Unit&) { ++*token; });
+        scheduler.Step(0.1);
+    }
+    token.reset();
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST(ChainLifetime, AChainKeepsRunningWhileItsSourceLivesAndDisposingStopsIt) {
     ManualFrameScheduler scheduler;
     Subject<int> subject;
