@@ -17,6 +17,8 @@
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
+// Refuses oversized images from their header, before allocating for them.
+#define STBI_MAX_DIMENSIONS 16384
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wunused-function"
@@ -36,6 +38,8 @@
 
 namespace korvan::render {
 namespace {
+
+static_assert(STBI_MAX_DIMENSIONS == Texture2D::kMaxSize);
 
 int liveTextures = 0;
 
@@ -193,13 +197,8 @@ bool Texture2D::LoadImage(std::span<const uint8_t> data, bool markNonReadable) {
                            : stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height,
                                                    &channels, 4);
     if (!decoded) {
-        Log::Warning("the texture '{}' keeps its image: the data is no PNG or JPEG image ({})", Name(),
+        Log::Warning("the texture '{}' keeps its image: the data could not be decoded as PNG or JPEG ({})", Name(),
                      data.empty() ? "no data" : stbi_failure_reason());
-        return false;
-    }
-    if (width > kMaxSize || height > kMaxSize) {
-        stbi_image_free(decoded);
-        Log::Warning("the texture '{}' keeps its image: {}x{} is larger than {} a side", Name(), width, height, kMaxSize);
         return false;
     }
     pixels_ = FlipRows(reinterpret_cast<const Color32*>(decoded), width, height);

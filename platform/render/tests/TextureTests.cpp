@@ -54,6 +54,11 @@ TEST(TextureCodecTest, UndecodableDataLeavesTheTextureAsItWas) {
     const std::vector<uint8_t> garbage{0x89, 'P', 'N', 'G', 1, 2, 3};
     EXPECT_FALSE(texture->LoadImage(garbage));
     EXPECT_FALSE(texture->LoadImage({}));
+    // A valid image whose header claims a width beyond the largest texture.
+    auto oversized = Texture2D(1, 1).EncodeToPNG();
+    const uint32_t width = 20000;  // big-endian in the header, after the signature and chunk head
+    for (int i = 0; i < 4; ++i) oversized[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+    EXPECT_FALSE(texture->LoadImage(oversized));
     EXPECT_EQ(texture->Width(), 4);
     EXPECT_EQ(texture->GetPixels32(), before);
 }
