@@ -42,6 +42,7 @@ namespace {
 static_assert(STBI_MAX_DIMENSIONS == Texture2D::kMaxSize);
 
 int liveTextures = 0;
+int nextTextureId = 1;
 
 void CheckSize(int width, int height) {
     if (width < 1 || height < 1 || width > Texture2D::kMaxSize || height > Texture2D::kMaxSize)
@@ -66,7 +67,7 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-Texture::Texture(int width, int height) : width_(width), height_(height) {
+Texture::Texture(int width, int height) : instanceId_(nextTextureId++), width_(width), height_(height) {
     CheckSize(width, height);
     ++liveTextures;
 }

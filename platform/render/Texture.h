@@ -38,6 +38,8 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    // Unique within the process run, never reused.
+    int GetInstanceID() const { return instanceId_; }
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     int Width() const { return width_; }
@@ -63,6 +65,7 @@ protected:
     virtual void FreePixels() = 0;
 
 private:
+    int instanceId_;
     std::string name_;
     int width_;
     int height_;

@@ -101,6 +101,7 @@ TEST(TextureTest, DestroyFreesOnceAndCountsLiveTextures) {
     auto a = std::make_shared<Texture2D>(2, 2);
     auto b = std::make_shared<RenderTexture>(2, 2, 0);
     EXPECT_EQ(Texture::LiveCount(), before + 2);
+    EXPECT_NE(a->GetInstanceID(), b->GetInstanceID());
     a->Destroy();
     a->Destroy();
     EXPECT_EQ(Texture::LiveCount(), before + 1);
