@@ -74,7 +74,7 @@ void SpaceResponse::UpdateLastUpdated(const SpaceResponse& space) {
     }
 }
 
-void SpaceResponse::UpdateLastUpdated(std::chrono::system_clock::time_point dateTime, bool updateSpots) {
+void SpaceResponse::UpdateLastUpdated(UtcDateTime dateTime, bool updateSpots) {
     LastUpdated = dateTime;
     if (!updateSpots) return;
     for (const auto& spot : Spots) {

@@ -13,6 +13,7 @@
 #include "core/data/SpotResponse.h"
 #include "platform/engine/Guid.h"
 #include "platform/engine/Version.h"
+#include "platform/json/JsonDateTime.h"
 #include "platform/json/JsonRecord.h"
 
 namespace korvan {
@@ -26,7 +27,7 @@ public:
     std::string Title;
     // Disabled spots are removed after reading, so a read space never holds one.
     std::vector<std::shared_ptr<SpotResponse>> Spots;
-    std::chrono::system_clock::time_point LastUpdated = std::chrono::system_clock::time_point::min();
+    UtcDateTime LastUpdated = MinimumUtcDateTime;
     bool DisallowDownloads = false;
     std::int64_t TotalSizeInBytes = 0;
     bool HasRestrictedContent = false;
@@ -38,7 +39,7 @@ public:
     // Takes the last-change times of a newer copy of the same space: the space's, and for every
     // spot that of the first spot of `space` with the same Uuid (spots without one keep theirs).
     void UpdateLastUpdated(const SpaceResponse& space);
-    void UpdateLastUpdated(std::chrono::system_clock::time_point dateTime, bool updateSpots);
+    void UpdateLastUpdated(UtcDateTime dateTime, bool updateSpots);
 
     // Decides whether a stored copy (`old`) is still up to date with a freshly fetched record
     // (`fresh`): no newer time of the space or of a spot, the same spots, and per spot the same

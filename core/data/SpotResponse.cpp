@@ -37,7 +37,7 @@ void SpotResponse::Describe(JsonFields<SpotResponse>& fields) {
 }
 
 void SpotResponse::DeriveClickAction() {
-    switch (type_) {
+    switch (SpotType()) {
         case 2:   // video
         case 8:   // holo presenter
         case 15:  // video portal

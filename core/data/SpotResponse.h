@@ -17,6 +17,7 @@
 #include "core/data/ActionResponse.h"
 #include "platform/engine/Guid.h"
 #include "platform/engine/Math.h"
+#include "platform/json/JsonDateTime.h"
 #include "platform/json/JsonRecord.h"
 
 namespace korvan {
@@ -33,13 +34,15 @@ public:
     Vector3 Rotation{0.0f};
     Vector3 Scale{1.0f};
     bool ShowOnStart = false;
-    std::chrono::system_clock::time_point LastUpdated = std::chrono::system_clock::time_point::min();
+    UtcDateTime LastUpdated = MinimumUtcDateTime;
 
     // The action a tap runs; none when the buttons give none.
     const std::shared_ptr<ActionResponse>& ClickAction() const { return clickAction_; }
     const std::shared_ptr<QuestionActionResponse>& question() const { return question_; }
-    // The "type" value (the table of types is SpotResponseJsonConverter's).
-    int SpotType() const { return type_; }
+    // The "type" value (the table of types is SpotResponseJsonConverter's); 0 for a record read
+    // without one, which is written back without one too so that it reads back the same.
+    int SpotType() const { return type_.value_or(0); }
+    bool HasSpotType() const { return type_.has_value(); }
 
     // An axis-aligned box in the space's frame, metres. Here: a point at Position.
     virtual Bounds GetBounds() const;
@@ -55,6 +58,8 @@ public:
 
 protected:
     SpotResponse() = default;
+    struct WithoutType {};
+    explicit SpotResponse(WithoutType) : type_(std::nullopt) {}
 
 private:
     void DeriveClickAction();
@@ -65,7 +70,7 @@ private:
     std::vector<Guid> clickSpotUuidsOn_;
     std::vector<Guid> clickSpotUuidsOff_;
     std::shared_ptr<QuestionActionResponse> question_;
-    int type_ = 0;
+    std::optional<int> type_ = 0;
     std::shared_ptr<ActionResponse> clickAction_;
 };
 

@@ -8,7 +8,8 @@ namespace korvan {
 
 class UnknownSpotResponse final : public SpotResponse {
 public:
-    UnknownSpotResponse() = default;
+    // Without a type until one is read into it.
+    UnknownSpotResponse() : SpotResponse(WithoutType{}) {}
     explicit UnknownSpotResponse(int type) : Type(type) {}
 
     int Type = -1;

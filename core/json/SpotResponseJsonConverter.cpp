@@ -58,9 +58,56 @@ SpotResponseJsonConverter::SpotResponseJsonConverter() {
     };
 }
 
-std::shared_ptr<SpotResponse> SpotResponseJsonConverter::ReadValue(const nlohmann::json& json,
-                                                                   const std::shared_ptr<SpotResponse>&,
-                                                                   const JsonMapper& mapper) const {
+// The unknown type values met in one list, in order of first appearance, with their spot counts.
+struct SpotResponseJsonConverter::UnknownTypes {
+    std::vector<std::pair<int, std::size_t>> counts;
+    void Add(int type) {
+        for (auto& [seen, count] : counts) {
+            if (seen == type) {
+                ++count;
+                return;
+            }
+        }
+        counts.emplace_back(type, 1);
+    }
+};
+
+bool SpotResponseJsonConverter::CanConvert(std::type_index type) const {
+    return type == typeid(Spot) || type == typeid(SpotList);
+}
+
+void SpotResponseJsonConverter::Read(const nlohmann::json& json, std::type_index type, void* value,
+                                     const JsonMapper& mapper) const {
+    if (type == typeid(SpotList)) {
+        *static_cast<SpotList*>(value) = ReadList(json, mapper);
+    } else if (type == typeid(Spot)) {
+        *static_cast<Spot*>(value) = ReadSpot(json, mapper, nullptr);
+    } else {
+        throw JsonSerializationException("SpotResponseJsonConverter cannot read " + TypeName(type));
+    }
+}
+
+nlohmann::ordered_json SpotResponseJsonConverter::Write(const void*, std::type_index, const JsonMapper&) const {
+    throw JsonSerializationException("SpotResponseJsonConverter does not implement writing");
+}
+
+SpotResponseJsonConverter::SpotList SpotResponseJsonConverter::ReadList(const nlohmann::json& json,
+                                                                        const JsonMapper& mapper) const {
+    if (!json.is_array()) json_detail::ThrowExpected("an array", json);
+    UnknownTypes unknown;
+    SpotList spots(json.size());
+    for (std::size_t i = 0; i < spots.size(); ++i)
+        json_detail::AtIndex(i, [&] { spots[i] = ReadSpot(json[i], mapper, &unknown); });
+    for (const auto& [type, count] : unknown.counts) {
+        Log::Warning("Unknown type '{}' found ({} {}). Please add it to the known types in SpotResponseJsonConverter",
+                     type, count, count == 1 ? "spot" : "spots");
+    }
+    return spots;
+}
+
+SpotResponseJsonConverter::Spot SpotResponseJsonConverter::ReadSpot(const nlohmann::json& json,
+                                                                    const JsonMapper& mapper,
+                                                                    UnknownTypes* unknown) const {
     if (!json.is_object()) json_detail::ThrowExpected("a spot object", json);
     const auto type = json.find("type");
     if (json.empty() || type == json.end() || type->is_null()) return std::make_shared<UnknownSpotResponse>();
@@ -75,7 +122,11 @@ std::shared_ptr<SpotResponse> SpotResponseJsonConverter::ReadValue(const nlohman
     const auto known = types_.find(typeValue);
     if (known != types_.end()) return known->second(json, mapper);
 
-    Log::Warning("Unknown type '{}' found. Please add it to the known types in SpotResponseJsonConverter", typeValue);
+    if (unknown)
+        unknown->Add(typeValue);
+    else
+        Log::Warning("Unknown type '{}' found. Please add it to the known types in SpotResponseJsonConverter",
+                     typeValue);
     return ReadAs<UnknownSpotResponse>(json, mapper);
 }
 

@@ -135,6 +135,19 @@ TEST(UnknownSpotResponse, KeepsTheBaseMembersOfAnUnknownTypeAndNothingOfAMissing
     EXPECT_EQ(untyped->Scale, Vector3(1.0f));
 }
 
+TEST(UnknownSpotResponse, WrittenBackReadsAsTheSameUnknownSpot) {
+    for (const json& original : {json{{"name", "no type"}}, json{{"type", 99}, {"name", "future"}}}) {
+        const auto first = Spot<UnknownSpotResponse>(original);
+        const json written = json::parse(CoreSerializer().Serialize(std::shared_ptr<SpotResponse>(first)));
+        EXPECT_EQ(written.contains("type"), original.contains("type")) << written;
+        const auto again = Spot<UnknownSpotResponse>(written);
+        ASSERT_NE(again, nullptr) << written;
+        EXPECT_EQ(again->SpotType(), first->SpotType());
+        EXPECT_EQ(again->Name, first->Name);
+        EXPECT_EQ(again->Type, -1);
+    }
+}
+
 TEST(ModelSpotRecords, GltfSizeFollowsTheSizeThenTheHeightThenTheDefaultCube) {
     EXPECT_EQ(Spot<GltfSpotResponse>(json{{"type", 16}, {"model3DHeight", 180}})->Size(), Vector3(1.8f));
     EXPECT_FLOAT_EQ(Spot<GltfSpotResponse>(json{{"type", 16}, {"model3DHeight", 180}})->HeightInMeters(), 1.8f);

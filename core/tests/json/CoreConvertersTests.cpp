@@ -71,6 +71,20 @@ TEST(SpotResponseJsonConverter, ChoosesTheRecordByTypeAndTellsOfUnknownTypes) {
                                   "Unknown type '5' found. Please add it to the known types in SpotResponseJsonConverter"));
 }
 
+TEST(SpotResponseJsonConverter, AListWarnsOncePerUnknownTypeWithItsSpotCount) {
+    std::string text = "[";
+    for (int i = 0; i < 1000; ++i) text += R"({"type":5},{"type":0},)";
+    text += R"({"type":6}])";
+    WarningLog log;
+    const auto spots = CoreSerializer().Deserialize<std::vector<std::shared_ptr<SpotResponse>>>(text);
+    ASSERT_EQ(spots.size(), 2001u);
+    EXPECT_EQ(typeid(*spots[0]), typeid(UnknownSpotResponse));
+    EXPECT_THAT(log.warnings,
+                ::testing::ElementsAre(
+                    "Unknown type '5' found (1000 spots). Please add it to the known types in SpotResponseJsonConverter",
+                    "Unknown type '6' found (1 spot). Please add it to the known types in SpotResponseJsonConverter"));
+}
+
 TEST(SpotResponseJsonConverter, ReadsNothingIntoAnEmptyOrDisabledPlaceholder) {
     const auto disabled = ReadSpot(R"({"type":16,"enabled":false,"name":"hidden","buttonUrl":"x.test"})");
     EXPECT_EQ(disabled->Name, "");
