@@ -33,6 +33,7 @@ detail::IndexedList<Camera>& CameraList() {
 // so a later runtime gets a hook of its own.
 struct HookToken {};
 std::weak_ptr<HookToken> installedHook;
+DisposablePtr frameHook;  // kept, never disposed: the hook lives as long as its runtime
 
 void RenderEnabledCameras();
 
@@ -40,8 +41,7 @@ void EnsureFrameHook() {
     if (!installedHook.expired() || !engine::Runtime::HasCurrent()) return;
     auto token = std::make_shared<HookToken>();
     installedHook = token;
-    // Never disposed: it lives as long as the runtime.
-    engine::Runtime::Current().OnRender([token] { RenderEnabledCameras(); });
+    frameHook = engine::Runtime::Current().OnRender([token] { RenderEnabledCameras(); });
 }
 
 struct DrawItem {
