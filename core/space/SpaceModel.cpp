@@ -51,6 +51,7 @@ void SpaceModel::OnDisposed() {
     loadErrors_.Dispose();
     data_.Dispose();
     spots_.Dispose();
+    skippedSpots_.Dispose();
     isActive_.Dispose();
     isPreview_.Dispose();
     autoLoad_.Dispose();

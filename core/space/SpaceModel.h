@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/data/SpaceResponse.h"
@@ -26,6 +27,15 @@ namespace korvan {
 using SpotModelList = std::vector<std::shared_ptr<ISpotModel>>;
 // The errors a load collected, in arrival order; none while there are none.
 using LoadErrorList = std::shared_ptr<const std::vector<std::exception_ptr>>;
+
+// A spot record of the data that no spot model was made for, and why.
+struct SkippedSpot {
+    Guid Uuid;
+    std::string Name;
+    std::string Reason;
+};
+// In record order; none while no record was skipped.
+using SkippedSpotList = std::shared_ptr<const std::vector<SkippedSpot>>;
 
 // One per space, in the space's sub-container; shared by its controllers, the space object, the
 // spots, scripts, networking and the viewer. Main thread only. The accessors return the reactive
@@ -55,6 +65,8 @@ public:
     const rx::ReactiveProperty<std::shared_ptr<SpaceResponse>>& Data() const { return data_; }
     rx::ReactiveCollection<std::shared_ptr<ISpotModel>>& Spots() { return spots_; }
     const rx::ReactiveCollection<std::shared_ptr<ISpotModel>>& Spots() const { return spots_; }
+    // The records of Data that are not in Spots; set by the spot controller with every new Data.
+    const rx::ReactiveProperty<SkippedSpotList>& SkippedSpots() const { return skippedSpots_; }
     const rx::ReactiveProperty<bool>& IsActive() const { return isActive_; }
     const rx::ReactiveProperty<bool>& IsPreview() const { return isPreview_; }
     const rx::ReactiveProperty<bool>& AutoLoad() const { return autoLoad_; }
@@ -96,6 +108,7 @@ private:
     rx::ReadOnlyReactiveProperty<bool> isLoading_, isLoaded_, loadFailed_;
     rx::ReadOnlyReactiveProperty<Guid> uuid_;
     rx::ReactiveCollection<std::shared_ptr<ISpotModel>> spots_;
+    rx::ReactiveProperty<SkippedSpotList> skippedSpots_{nullptr};
     rx::ReactiveProperty<bool> isActive_{true};
     rx::ReactiveProperty<bool> isPreview_{true};
     rx::ReactiveProperty<bool> autoLoad_{false};

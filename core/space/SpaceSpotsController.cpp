@@ -62,8 +62,10 @@ void SpaceSpotsController::CreateSpots(const std::shared_ptr<SpaceResponse>& dat
     // Every spot in Spots came from the previous data; clearing their holders disposes them.
     spotDisposables_.Clear();
     model_->Spots().Clear();
+    model_->SkippedSpots().SetValue(nullptr);
     if (!data || data->Spots.empty()) return;
 
+    std::vector<SkippedSpot> skipped;
     for (const auto& record : data->Spots) {
         std::shared_ptr<ISpotModel> spot;
         try {
@@ -80,10 +82,15 @@ void SpaceSpotsController::CreateSpots(const std::shared_ptr<SpaceResponse>& dat
             if (spot && !model_->Spots().Contains(spot)) {
                 if (auto disposable = std::dynamic_pointer_cast<IDisposable>(spot)) disposable->Dispose();
             }
-            Log::Error("The spot {} ({}) was skipped: {}", record ? record->Uuid.ToString() : "none",
-                       record ? record->Name : "", Log::Describe(std::current_exception()));
+            SkippedSpot skip{record ? record->Uuid : Guid(), record ? record->Name : std::string(),
+                             Log::Describe(std::current_exception())};
+            Log::Error("The spot {} ({}) was skipped: {}", record ? skip.Uuid.ToString() : "none", skip.Name,
+                       skip.Reason);
+            skipped.push_back(std::move(skip));
         }
     }
+    if (!skipped.empty())
+        model_->SkippedSpots().SetValue(std::make_shared<const std::vector<SkippedSpot>>(std::move(skipped)));
 }
 
 void SpaceSpotsController::ResetSpots() {

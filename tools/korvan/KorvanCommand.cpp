@@ -1,20 +1,24 @@
 #include "tools/korvan/KorvanCommand.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
+#include <string_view>
 #include <thread>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "backend/http/KorvanBackendException.h"
 #include "backend/pincodes/IProtectedSpacePincodeInputProvider.h"
 #include "core/json/CoreJsonConverters.h"
 #include "core/json/JsonDotNetSerializer.h"
@@ -24,6 +28,7 @@
 #include "platform/di/TypeName.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/l10n/Unicode.h"
 #include "platform/rx/CancellationToken.h"
 #include "platform/rx/Creation.h"
 #include "sdk/BuiltInSpotTemplates.h"
@@ -34,7 +39,8 @@ namespace {
 
 constexpr const char* kUsageText =
     "usage: korvan open FILE [--json]\n"
-    "       korvan open --uuid ID --backend URL [--pincode CODE] [--json]\n";
+    "       korvan open --uuid ID --backend URL [--pincode CODE] [--json]\n"
+    "       korvan --help\n";
 
 using Clock = std::chrono::steady_clock;
 
@@ -46,9 +52,32 @@ struct Summary {
     std::string name;
     bool created = false;  // a space object was made: progress and spots mean something
     float progress = 0.0f;
+    std::size_t spotRecords = 0;  // in the record, disabled ones already left out
+    std::size_t spotsCreated = 0;
     std::map<std::string, int> spots;  // record class -> count
+    std::vector<SkippedSpot> skipped;
     std::vector<std::string> errors;
 };
+
+// Text as it may be printed: valid UTF-8 stays as it is, every byte of a malformed sequence
+// becomes "\xFF" style text, so that a file or path of any bytes can be reported (and in JSON).
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : lead >> 3 == 0x1E ? 4 : 0;
+        if (length != 0 && i + length <= text.size() && l10n::IsValidUtf8(text.substr(i, length))) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += fmt::format("\\x{:02X}", lead);
+            ++i;
+        }
+    }
+    return out;
+}
 
 int Percent(float progress) { return static_cast<int>(std::lround(progress * 100.0f)); }
 
@@ -59,25 +88,38 @@ std::string ShortName(const std::string& qualified) {
 
 void PrintJson(const Summary& summary, std::ostream& out) {
     nlohmann::ordered_json json;
-    json["state"] = summary.state;
-    if (summary.reason) json["reason"] = *summary.reason;
-    if (summary.id) json["space"] = {{"id", summary.id->ToString()}, {"name", summary.name}};
+    json["state"] = Printable(summary.state);
+    if (summary.reason) json["reason"] = Printable(*summary.reason);
+    if (summary.id) json["space"] = {{"id", summary.id->ToString()}, {"name", Printable(summary.name)}};
     json["progress"] = summary.progress;
+    if (summary.created) {
+        json["spotRecords"] = summary.spotRecords;
+        json["spotsCreated"] = summary.spotsCreated;
+    }
     json["spots"] = nlohmann::ordered_json::object();
-    for (const auto& [type, count] : summary.spots) json["spots"][type] = count;
-    json["errors"] = summary.errors;
+    for (const auto& [type, count] : summary.spots) json["spots"][Printable(type)] = count;
+    json["skipped"] = nlohmann::ordered_json::array();
+    for (const auto& skip : summary.skipped)
+        json["skipped"].push_back(
+            {{"id", skip.Uuid.ToString()}, {"name", Printable(skip.Name)}, {"reason", Printable(skip.Reason)}});
+    json["errors"] = nlohmann::ordered_json::array();
+    for (const auto& error : summary.errors) json["errors"].push_back(Printable(error));
     out << json.dump(2) << "\n";
 }
 
 void PrintText(const Summary& summary, std::ostream& out) {
-    out << "state: " << summary.state;
-    if (summary.reason) out << " (" << *summary.reason << ")";
+    out << "state: " << Printable(summary.state);
+    if (summary.reason) out << " (" << Printable(*summary.reason) << ")";
     out << "\n";
     if (summary.created) {
         out << "progress: " << Percent(summary.progress) << "%\n";
-        for (const auto& [type, count] : summary.spots) out << "spots: " << count << " " << type << "\n";
+        for (const auto& [type, count] : summary.spots)
+            out << "spots: " << count << " " << Printable(type) << "\n";
+        for (const auto& skip : summary.skipped)
+            out << "skipped: " << skip.Uuid.ToString() << " (" << Printable(skip.Name) << "): " << Printable(skip.Reason)
+                << "\n";
     }
-    for (const auto& error : summary.errors) out << "error: " << error << "\n";
+    for (const auto& error : summary.errors) out << "error: " << Printable(error) << "\n";
 }
 
 int Finish(const Summary& summary, const OpenOptions& options, std::ostream& out, int code) {
@@ -88,23 +130,100 @@ int Finish(const Summary& summary, const OpenOptions& options, std::ostream& out
     return code;
 }
 
-// The record in the file, or none with the reason in `summary`.
-std::shared_ptr<SpaceResponse> ReadRecord(const std::string& file, Summary& summary) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+const char* KindOf(const nlohmann::json& json) {
+    switch (json.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::array: return "an array";
+        case nlohmann::json::value_t::string: return "a string";
+        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::object: return "an object";
+        default: return "a number";
+    }
+}
+
+std::string Bytes(std::uint64_t bytes) {
+    if (bytes % (1024 * 1024) == 0) return fmt::format("{} MiB", bytes / (1024 * 1024));
+    return fmt::format("{} bytes", bytes);
+}
+
+// The file's whole text, or none with the reason in `summary`. Only a regular file of at most
+// `limit` bytes is read, and not for longer than until `deadline`: what a path names is outside
+// input, and a device, a pipe without a writer or a huge file must not hang or exhaust the program.
+std::optional<std::string> ReadFileText(const std::string& file, std::uint64_t limit, Clock::time_point deadline,
+                                        Summary& summary) {
+    // O_NONBLOCK: opening a FIFO without a writer returns at once instead of waiting for one.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         summary.errors.push_back("cannot read " + file + ": " + std::strerror(errno));
-        return nullptr;
+        return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        summary.errors.push_back("cannot read " + file + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        summary.errors.push_back("cannot read " + file + ": it is a directory");
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        summary.errors.push_back("cannot read " + file + ": it is not a regular file");
+        return std::nullopt;
+    }
+    const auto tooLarge = [&] {
+        summary.errors.push_back(fmt::format("cannot read {}: it is larger than the limit of {} for a space file",
+                                             file, Bytes(limit)));
+    };
+    if (static_cast<std::uint64_t>(info.st_size) > limit) {
+        tooLarge();
+        return std::nullopt;
+    }
+    std::string text;
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        if (Clock::now() >= deadline) {
+            summary.errors.push_back("cannot read " + file + ": reading it did not end in time");
+            return std::nullopt;
+        }
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            summary.errors.push_back("cannot read " + file + ": " + std::strerror(errno));
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        // The file may grow while it is read.
+        if (text.size() + static_cast<std::size_t>(got) > limit) {
+            tooLarge();
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+// The record in the file, or none with the reason in `summary`.
+std::shared_ptr<SpaceResponse> ReadRecord(const OpenOptions& options, Clock::time_point deadline, Summary& summary) {
+    const auto text = ReadFileText(options.file, options.maxFileBytes, deadline, summary);
+    if (!text) return nullptr;
     static const JsonDotNetSerializer serializer(CoreJsonConverters());
-    SpaceResponse record;
-    std::exception_ptr error;
-    if (!serializer.TryDeserialize(text.str(), record, error)) {
-        summary.errors.push_back(file + " holds no valid space record: " + Log::Describe(error));
+    auto record = std::make_shared<SpaceResponse>();
+    try {
+        const nlohmann::json document = JsonMapper::Parse(*text);
+        if (!document.is_object())
+            throw JsonSerializationException(fmt::format("expected a space object, got {}", KindOf(document)));
+        serializer.Mapper().Read(document, *record);
+    } catch (...) {
+        summary.errors.push_back(options.file + " holds no valid space record: " +
+                                 Log::Describe(std::current_exception()));
         return nullptr;
     }
-    return std::make_shared<SpaceResponse>(std::move(record));
+    return record;
 }
 
 // The engine, the project container and the SDK for one command; torn down in reverse.
@@ -148,12 +267,35 @@ class CommandLinePincodeProvider final : public IProtectedSpacePincodeInputProvi
 public:
     explicit CommandLinePincodeProvider(std::string pincode) : pincode_(std::move(pincode)) {}
     rx::Observable<ProtectedSpacePincodeInput> GetProtectedSpacePincodeInput(const std::optional<std::string>&) override {
+        asked_ = true;
         return rx::Return(ProtectedSpacePincodeInput{pincode_, false});
     }
+    // The backend asked for a pincode and was given this one.
+    bool Asked() const { return asked_; }
 
 private:
     std::string pincode_;
+    bool asked_ = false;
 };
+
+// A refusal after the given pincode was tried means the pincode was wrong, not missing.
+std::string DescribeFetchFailure(const std::exception_ptr& error, const CommandLinePincodeProvider* pincode) {
+    if (pincode && pincode->Asked()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const KorvanBackendException& refusal) {
+            if (refusal.StatusCode == HttpStatusCode::Forbidden) {
+                std::string text = fmt::format("the pincode given with --pincode is wrong: the server refused the "
+                                               "space: {} {}",
+                                               static_cast<int>(refusal.StatusCode), ToString(refusal.StatusCode));
+                if (!refusal.Title.empty()) text += " (" + refusal.Title + ")";
+                return text;
+            }
+        } catch (...) {
+        }
+    }
+    return DescribeBackendFailure(error);
+}
 
 int ReportUnsupported(const SpaceUnsupportedException& unsupported, Summary& summary, const OpenOptions& options,
                       std::ostream& out) {
@@ -174,11 +316,14 @@ int LoadAndReport(HeadlessRuntime& runtime, engine::Ref<KorvanSpace> space, Cloc
     summary.id = record->Uuid;
     summary.name = record->Title;
     summary.created = true;
+    summary.spotRecords = record->Spots.size();
+    summary.spotsCreated = static_cast<std::size_t>(model->Spots().Count());
     for (const auto& spot : model->Spots()) ++summary.spots[ShortName(di::TypeName(typeid(*spot->AbstractResponse())))];
+    if (const auto skipped = model->SkippedSpots().Value()) summary.skipped = *skipped;
 
     if (!options.json) {
-        out << "space: " << record->Title << " (" << record->Uuid.ToString() << ")\n";
-        out << "spots: " << model->Spots().Count() << " of " << record->Spots.size() << " created\n";
+        out << "space: " << Printable(record->Title) << " (" << record->Uuid.ToString() << ")\n";
+        out << "spots: " << summary.spotsCreated << " of " << summary.spotRecords << " created\n";
         space->OnLoadStart().Subscribe([&out] { out << "loading\n"; });
         space->OnLoadProgress().Subscribe([&out](const KorvanSpace::LoadProgressEventArgs& e) {
             out << "progress: " << Percent(e.Progress) << "%\n";
@@ -203,7 +348,9 @@ int LoadAndReport(HeadlessRuntime& runtime, engine::Ref<KorvanSpace> space, Cloc
 
 int OpenFile(const OpenOptions& options, std::ostream& out) {
     Summary summary;
-    auto record = ReadRecord(options.file, summary);
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(options.timeoutSeconds));
+    auto record = ReadRecord(options, deadline, summary);
     if (!record) {
         summary.state = "Invalid";
         return Finish(summary, options, out, kBadInput);
@@ -214,8 +361,6 @@ int OpenFile(const OpenOptions& options, std::ostream& out) {
     std::optional<SpaceUnsupportedException> unsupported;
     if (!KorvanSDK::IsSpaceSupported(*record, unsupported)) return ReportUnsupported(*unsupported, summary, options, out);
 
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(options.timeoutSeconds));
     HeadlessRuntime runtime(options.runtime, nullptr);
     return LoadAndReport(runtime, KorvanSDK::LoadSpace(record), deadline, options, out);
 }
@@ -227,7 +372,11 @@ int OpenFromBackend(const OpenOptions& options, std::ostream& out) {
     auto settings = std::make_shared<BackendSettings>();
     settings->Uri = backend.BackendUrl;
     HeadlessRuntime runtime(options.runtime, settings);
-    if (backend.Pincode) KorvanSDK::SetProtectedSpacePincodeInputProvider(std::make_shared<CommandLinePincodeProvider>(*backend.Pincode));
+    std::shared_ptr<CommandLinePincodeProvider> pincode;
+    if (backend.Pincode) {
+        pincode = std::make_shared<CommandLinePincodeProvider>(*backend.Pincode);
+        KorvanSDK::SetProtectedSpacePincodeInputProvider(pincode);
+    }
 
     std::optional<engine::Ref<KorvanSpace>> space;
     std::exception_ptr error;
@@ -251,7 +400,7 @@ int OpenFromBackend(const OpenOptions& options, std::ostream& out) {
             return ReportUnsupported(unsupported, summary, options, out);
         } catch (...) {
         }
-        summary.errors.push_back(DescribeBackendFailure(error));
+        summary.errors.push_back(DescribeFetchFailure(error, pincode.get()));
         return Finish(summary, options, out, kFailed);
     }
     return LoadAndReport(runtime, *space, deadline, options, out);
@@ -260,6 +409,11 @@ int OpenFromBackend(const OpenOptions& options, std::ostream& out) {
 }  // namespace
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    if (std::any_of(arguments.begin(), arguments.end(),
+                    [](const std::string& argument) { return argument == "--help" || argument == "-h"; })) {
+        out << kUsageText;
+        return 0;
+    }
     if (arguments.empty() || arguments[0] != "open") {
         err << kUsageText;
         return kUsage;

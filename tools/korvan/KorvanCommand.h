@@ -7,9 +7,11 @@
 // `open` starts the headless runtime, takes the space record from FILE (JSON) or fetches the
 // space ID from the backend at URL (its base address, e.g. https://host/api/v2) through
 // KorvanSDK, loads it, reports the load progress as it changes and the final state with every
-// collected error; with --json it prints one JSON summary instead (state, progress, spots per
-// type, errors). CODE answers a protected space's pincode question; it is never remembered.
+// collected error; with --json it prints one JSON summary instead (state, progress, spot records
+// and spots created, spots per type, skipped spots, errors). CODE answers a protected space's
+// pincode question; it is never remembered. `korvan --help` prints the usage.
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -36,8 +38,11 @@ struct OpenOptions {
     // The --uuid form, in place of a file.
     std::optional<OpenSpaceFromBackendOptions> backend;
     bool json = false;
-    // Real seconds the fetch and the load together may take before they count as failed.
+    // Real seconds the fetch (or the file's reading) and the load together may take before they
+    // count as failed.
     double timeoutSeconds = 300.0;
+    // A space file larger than this is refused before it is read.
+    std::uint64_t maxFileBytes = 64 * 1024 * 1024;
     engine::RuntimeSettings runtime;
 };
 

@@ -1,7 +1,10 @@
 // The `korvan open` command on the shipped spaces and on spaces fetched by uuid from a loopback
 // backend: exit codes, text and JSON reports.
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -31,6 +34,12 @@ protected:
         OpenOptions options = Options(json);
         options.file = std::string(KORVAN_SOURCE_DIR) + "/testdata/spaces/" + space;
         return Open(options);
+    }
+    // A file of `content` in the test's folder, under `name`.
+    std::string Write(const std::string& name, const std::string& content) const {
+        const auto path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
     }
     // `open --uuid ... --backend ...` with `arguments`.
     int OpenUuid(const std::vector<std::string>& arguments, bool json) {
@@ -67,12 +76,76 @@ TEST_F(KorvanCommandTest, ALoadedSpaceExitsZeroAndReportsItsSpotsPerType) {
     EXPECT_EQ(summary["space"]["name"], "Scripted gallery");
     EXPECT_EQ(summary["spots"]["BlocksSpotResponse"], 2);
     EXPECT_EQ(summary["spots"]["UnknownSpotResponse"], 2);
+    EXPECT_EQ(summary["spotRecords"], 6);
+    EXPECT_EQ(summary["spotsCreated"], 4);
+    EXPECT_EQ(summary["skipped"].size(), 2u);
     EXPECT_TRUE(summary["errors"].empty());
 
     EXPECT_EQ(Open("code-and-unknown.json", false), kLoaded);
     EXPECT_THAT(out.str(), HasSubstr("spots: 4 of 6 created"));
     EXPECT_THAT(out.str(), HasSubstr("loading\n"));
     EXPECT_THAT(out.str(), HasSubstr("state: Loaded\n"));
+}
+
+TEST_F(KorvanCommandTest, SkippedSpotsAreListedWithTheirUuidAndReason) {
+    EXPECT_EQ(Open("all-skipped.json", true), kLoaded);
+    auto summary = Summary();
+    EXPECT_EQ(summary["spotRecords"], 2);
+    EXPECT_EQ(summary["spotsCreated"], 0);
+    EXPECT_TRUE(summary["spots"].empty());
+    ASSERT_EQ(summary["skipped"].size(), 2u);
+    EXPECT_EQ(summary["skipped"][0]["id"], "6b1f0c2e-4a7d-4e58-9c3b-000000000061");
+    EXPECT_EQ(summary["skipped"][0]["name"], "Poster");
+    EXPECT_THAT(summary["skipped"][0]["reason"].get<std::string>(), HasSubstr("ImageSpotTemplate is not set"));
+    EXPECT_EQ(summary["skipped"][1]["id"], "6b1f0c2e-4a7d-4e58-9c3b-000000000062");
+    EXPECT_THAT(summary["skipped"][1]["reason"].get<std::string>(), HasSubstr("GltfSpotTemplate is not set"));
+
+    EXPECT_EQ(Open("all-skipped.json", false), kLoaded);
+    EXPECT_THAT(out.str(), HasSubstr("spots: 0 of 2 created\n"));
+    EXPECT_THAT(out.str(), HasSubstr("skipped: 6b1f0c2e-4a7d-4e58-9c3b-000000000061 (Poster): "));
+}
+
+TEST_F(KorvanCommandTest, BytesThatAreNotUtf8AreShownEscapedInEveryReport) {
+    const std::string path = Write("bad-\xFF.json", "{\"name\": \"\xC3\x28\"}");
+    for (const bool json : {true, false}) {
+        OpenOptions options = Options(json);
+        options.file = path;
+        EXPECT_EQ(Open(options), kBadInput);
+        if (json) {
+            const auto summary = Summary();
+            EXPECT_EQ(summary["state"], "Invalid");
+            const std::string error = summary["errors"][0];
+            EXPECT_THAT(error, HasSubstr("bad-\\xFF.json holds no valid space record"));
+            EXPECT_THAT(error, HasSubstr("\\xC3"));
+        } else {
+            EXPECT_THAT(out.str(), HasSubstr("error: " + (folder / "bad-\\xFF.json").string()));
+        }
+    }
+}
+
+TEST_F(KorvanCommandTest, HostileFilesAreRefusedAsBadInputWithoutReadingThemWhole) {
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string file;
+        std::string says;
+    };
+    std::vector<Case> cases = {
+        {folder.string(), "is a directory"},
+        {(folder / "fifo").string(), "is not a regular file"},
+        {Write("big.json", R"({"name":")" + std::string(100, 'x') + R"("})"), "larger than the limit of 64 bytes"},
+        {Write("null.json", "null"), "expected a space object, got null"},
+        {Write("array.json", "[1, 2]"), "expected a space object, got an array"},
+        {Write("blank.json", "  \n"), "holds no valid space record"},
+    };
+    if (std::filesystem::exists("/dev/zero")) cases.push_back({"/dev/zero", "is not a regular file"});
+    for (const Case& c : cases) {
+        OpenOptions options = Options(true);
+        options.file = c.file;
+        options.maxFileBytes = 64;
+        EXPECT_EQ(Open(options), kBadInput) << c.file;
+        EXPECT_EQ(Summary()["state"], "Invalid") << c.file;
+        EXPECT_THAT(Summary()["errors"][0].get<std::string>(), HasSubstr(c.says)) << c.file;
+    }
 }
 
 TEST_F(KorvanCommandTest, AnEmptySpaceLoadsWithFullProgress) {
@@ -99,6 +172,15 @@ TEST_F(KorvanCommandTest, AnUnreadableOrMalformedFileIsReportedAsBadInput) {
     EXPECT_THAT(Summary()["errors"][0].get<std::string>(), HasSubstr("holds no valid space record"));
     EXPECT_EQ(Open("missing.json", false), kBadInput);
     EXPECT_THAT(out.str(), HasSubstr("cannot read"));
+}
+
+TEST(KorvanCommandLine, HelpPrintsTheUsageOnStandardOutput) {
+    for (const char* help : {"--help", "-h"}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(korvan::tool::Run({help}, out, err), 0) << help;
+        EXPECT_THAT(out.str(), HasSubstr("usage: korvan open FILE [--json]")) << help;
+        EXPECT_EQ(err.str(), "") << help;
+    }
 }
 
 TEST(KorvanCommandLine, RefusesWhatItDoesNotUnderstand) {
@@ -186,7 +268,9 @@ TEST_F(KorvanOpenUuidTest, AProtectedSpaceOpensWithThePincodeGivenWhichIsNotReme
     EXPECT_THAT(out.str(), HasSubstr("error: the server refused the space: 403 Forbidden (Forbidden); a protected "
                                      "space needs --pincode CODE\n"));
     EXPECT_EQ(OpenUuid(Arguments({"--pincode", "0000"}), false), kFailed);
-    EXPECT_THAT(out.str(), HasSubstr("403 Forbidden"));
+    EXPECT_THAT(out.str(), HasSubstr("error: the pincode given with --pincode is wrong: the server refused the "
+                                     "space: 403 Forbidden (Forbidden)\n"));
+    EXPECT_THAT(out.str(), ::testing::Not(HasSubstr("needs --pincode")));
 }
 
 TEST_F(KorvanOpenUuidTest, FetchFailuresSayWhatWentWrongAndExitOne) {
