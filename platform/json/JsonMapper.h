@@ -10,8 +10,9 @@
 //   {"Major", "Minor", "Build", "Revision"} (absent components -1).
 // - Vector2/3/4 as {"x", "y"[, "z"[, "w"]]}.
 // - std::chrono::time_point of the system clock as UTC ISO 8601 text with "Z"; offsets are read
-//   and converted to UTC. Dates outside the type's range read as its minimum or maximum, which are
-//   written as "0001-01-01T00:00:00Z" and "9999-12-31T23:59:59.9999999Z".
+//   and converted to UTC. Only the years 1 to 9999 are read or written (UtcDateTime, of
+//   JsonDateTime.h, holds them all); an instant a type cannot hold is an error, except the two
+//   ends of that range, which a narrower type keeps as its own minimum and maximum.
 // - std::optional and std::shared_ptr: empty is null. Empty members are not written; a JSON null
 //   leaves a member at its default. A std::shared_ptr to a JsonPolymorphic record is written as
 //   the object's own type.
