@@ -1,8 +1,5 @@
 #include "core/spots/SpotStatesJsonConverter.h"
 
-#include <cstdint>
-#include <limits>
-
 #include "platform/json/JsonMapper.h"
 
 namespace korvan {
@@ -18,10 +15,10 @@ std::shared_ptr<SpotStateBase> SpotStatesJsonConverter::ReadValue(const nlohmann
 
     std::shared_ptr<SpotStateBase> state;
     const auto type = json.find("type");
-    if (types_ && type != json.end() && type->is_number_integer()) {
-        const auto number = type->get<std::int64_t>();
-        if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
-            state = types_->Create(static_cast<int>(number));
+    if (types_ && type != json.end() && !type->is_null()) {
+        // The class follows the number "type" reads as (17.0 is 17), so that class and Type agree;
+        // a number that is no whole 32-bit integer fails here as it would as the Type member.
+        state = types_->Create(json_detail::AtKey("type", [&] { return mapper.ReadAs<int>(*type); }));
     }
     if (!state) state = std::make_shared<UndefinedSpotState>();
     mapper.Populate(json, *state);

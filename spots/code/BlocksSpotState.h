@@ -29,7 +29,7 @@ public:
     static void Describe(JsonFields<BlocksSpotState>& fields) {
         fields.Base<SpotStateBase>();
         fields("blocksState", &BlocksSpotState::blocksState);
-        fields("remoteCalls", &BlocksSpotState::remoteCalls);
+        fields("remotecalls", &BlocksSpotState::remoteCalls);
     }
 };
 

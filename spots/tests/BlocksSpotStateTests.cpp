@@ -37,6 +37,21 @@ TEST(BlocksSpotState, IsReadAsItsClassUnder17AndRoundTrips) {
     EXPECT_EQ(code->remoteCalls, written->remoteCalls);
     EXPECT_EQ(code->blocksState, written->blocksState);
     EXPECT_EQ(serializer.Serialize(std::shared_ptr<SpotStateBase>(code)), json);
+    // The key the group's other clients read.
+    EXPECT_NE(json.find(R"("remotecalls":["x()","y()"])"), std::string::npos) << json;
+}
+
+TEST(BlocksSpotState, TheTypeNumberChoosesTheClassWhicheverWayItIsWritten) {
+    const JsonDotNetSerializer serializer(
+        std::vector<std::shared_ptr<IJsonConverter>>{std::make_shared<SpotStatesJsonConverter>(CodeStates())});
+    for (const char* whole : {R"j({"id":"c","type":17.0})j", R"j({"id":"c","type":"17"})j"}) {
+        auto state = serializer.Deserialize<std::shared_ptr<SpotStateBase>>(whole);
+        EXPECT_TRUE(std::dynamic_pointer_cast<BlocksSpotState>(state)) << whole;
+        EXPECT_EQ(state->Type, 17) << whole;
+    }
+    // A fractional number is no type at all: refused, not read as an undefined state of type 17.
+    EXPECT_THROW(serializer.Deserialize<std::shared_ptr<SpotStateBase>>(R"j({"id":"c","type":17.5})j"),
+                 JsonSerializationException);
 }
 
 TEST(BlocksSpotState, RegisteringTheCodeSpotTwiceFails) {
