@@ -64,6 +64,8 @@ void SpaceModel::OnDisposed() {
     resume_.Dispose();
     pause_.Dispose();
     isPaused_.Dispose();
+    setState_.Dispose();
+    getState_.Dispose();
     getAudioSpots_.Dispose();
     getActiveAudioSpots_.Dispose();
     getPausableSpots_.Dispose();

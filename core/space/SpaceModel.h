@@ -12,6 +12,8 @@
 #include "core/space/DisposableModel.h"
 #include "core/space/LoadStates.h"
 #include "core/space/SpacePose.h"
+#include "core/space/SpaceState.h"
+#include "core/reactive/Result.h"
 #include "core/spots/ISpotModel.h"
 #include "platform/di/Inject.h"
 #include "platform/engine/GameObject.h"
@@ -27,6 +29,8 @@ namespace korvan {
 using SpotModelList = std::vector<std::shared_ptr<ISpotModel>>;
 // The errors a load collected, in arrival order; none while there are none.
 using LoadErrorList = std::shared_ptr<const std::vector<std::exception_ptr>>;
+// The holder a GetState question carries.
+using SpaceStateResult = Result<std::shared_ptr<SpaceState>>;
 
 // A spot record of the data that no spot model was made for, and why.
 struct SkippedSpot {
@@ -82,6 +86,9 @@ public:
     const rx::ReactiveCommand<>& Resume() const { return resume_; }
     const rx::ReactiveCommand<>& Pause() const { return pause_; }
     const rx::ReactiveProperty<bool>& IsPaused() const { return isPaused_; }
+    // Always executable: capture into the holder, and apply, the state of every spot.
+    const rx::ReactiveCommand<SpaceSetStateArgs>& SetState() const { return setState_; }
+    const rx::ReactiveCommand<std::shared_ptr<SpaceStateResult>>& GetState() const { return getState_; }
     // Queries: the caller passes a list, the spot controller fills it during Execute.
     const rx::ReactiveCommand<std::shared_ptr<SpotModelList>>& GetAudioSpots() const { return getAudioSpots_; }
     const rx::ReactiveCommand<std::shared_ptr<SpotModelList>>& GetActiveAudioSpots() const {
@@ -119,6 +126,8 @@ private:
     rx::ReactiveProperty<korvan::Bounds> bounds_{korvan::Bounds{}};
     rx::ReactiveCommand<> reset_, resume_, pause_;
     rx::ReactiveProperty<bool> isPaused_{false};
+    rx::ReactiveCommand<SpaceSetStateArgs> setState_;
+    rx::ReactiveCommand<std::shared_ptr<SpaceStateResult>> getState_;
     rx::ReactiveCommand<std::shared_ptr<SpotModelList>> getAudioSpots_, getActiveAudioSpots_, getPausableSpots_,
         getActivePausableSpots_;
     rx::ReadOnlyReactiveProperty<SpacePose> pose_;
