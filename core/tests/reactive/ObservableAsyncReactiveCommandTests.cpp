@@ -128,7 +128,7 @@ TEST_F(ObservableAsyncReactiveCommandTest, OneFailingActionOfTwoFailsTheRunOnceA
     command.Subscribe([&](const int&) { return Work(0.5).Finally([&] { ++slowEnded; }); });
     command.Subscribe([](const int&) { return Work(0.15, "upload failed"); });
     std::vector<std::string> thrown;
-    command.ThrownExceptions().Subscribe([&](std::exception_ptr error) { thrown.push_back(Message(error)); });
+    (void)command.ThrownExceptions().Subscribe([&](std::exception_ptr error) { thrown.push_back(Message(error)); });
     Recorder<Unit> completed;
     completed.SubscribeTo(command.Completed());
     Outcome outcome;
@@ -155,7 +155,7 @@ TEST_F(ObservableAsyncReactiveCommandTest, ASingleActionFailsToThrownExceptionsB
             return Work(0.05, "no space");
         });
         std::vector<std::string> order;
-        command.ThrownExceptions().Subscribe([&](std::exception_ptr error) { order.push_back("thrown " + Message(error)); });
+        (void)command.ThrownExceptions().Subscribe([&](std::exception_ptr error) { order.push_back("thrown " + Message(error)); });
         EXPECT_NO_THROW(command.Execute(
             1, [&] { order.push_back("complete"); },
             [&](std::exception_ptr error) { order.push_back("onError " + Message(error)); }));
