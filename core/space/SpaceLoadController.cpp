@@ -1,7 +1,10 @@
 #include "core/space/SpaceLoadController.h"
 
 #include <algorithm>
-#include <tuple>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "core/data/ISpotResponseSupportsRuntimeShaders.h"
 #include "platform/rx/AsyncSubject.h"
@@ -11,6 +14,122 @@
 #include "platform/rx/Operators.h"
 
 namespace korvan {
+
+namespace {
+
+// Follows the spots of one load: their states, progress and errors. It keeps running totals
+// (spots still pending, spots failed, the sum of the progress values), so that a change of one
+// spot costs the same whatever the number of spots, and reads the totals at most once a frame.
+// It ends the load, clearing the load's disposables, when no spot is pending any more.
+class LoadWatch final : public IDisposable {
+public:
+    LoadWatch(SpaceModel& model, CompositeDisposable& loadDisposables, size_t spots)
+        : model_(model),
+          loadDisposables_(loadDisposables),
+          states_(spots, LoadStates::None),
+          progress_(spots, 0),
+          pending_(spots) {}
+    ~LoadWatch() override { Dispose(); }
+
+    void Start(const SpotModelList& spots) {
+        // One frame hook reads the states, then the progress: in the frame the load completes, the
+        // progress of that frame is not taken.
+        subscriptions_.reserve(3 * spots.size() + 1);
+        subscriptions_.push_back(rx::EveryUpdate().Subscribe([this](int64_t) { OnFrame(); }));
+        for (size_t i = 0; i < spots.size(); ++i)
+            subscriptions_.push_back(spots[i]->LoadState().Subscribe([this, i](LoadStates state) { SetState(i, state); }));
+        for (size_t i = 0; i < spots.size(); ++i)
+            subscriptions_.push_back(spots[i]->LoadProgress().Subscribe([this, i](float value) { SetProgress(i, value); }));
+        for (const auto& spot : spots)
+            subscriptions_.push_back(spot->LoadError().Subscribe([this](const std::exception_ptr& error) {
+                if (error) errors_.push_back(error);
+            }));
+    }
+
+    void Dispose() override {
+        auto subscriptions = std::move(subscriptions_);
+        subscriptions_.clear();
+        for (auto& subscription : subscriptions)
+            if (subscription) subscription->Dispose();
+    }
+
+private:
+    // Progress is summed in fixed point, so that adding and taking back a value leaves no rounding
+    // behind however many changes a load sees. Values are clamped to a range no progress leaves.
+    static constexpr double kProgressUnit = 4294967296.0;  // 2^32 per unit of progress
+    static int64_t Fixed(float value) {
+        if (!(value == value)) return 0;  // NaN
+        const double clamped = std::clamp(static_cast<double>(value), -1048576.0, 1048576.0);
+        return static_cast<int64_t>(std::llround(clamped * kProgressUnit));
+    }
+    static bool IsPending(LoadStates state) { return state == LoadStates::None || state == LoadStates::Loading; }
+
+    void SetState(size_t spot, LoadStates state) {
+        const LoadStates old = states_[spot];
+        states_[spot] = state;
+        if (IsPending(old)) --pending_;
+        if (IsPending(state)) ++pending_;
+        if (old == LoadStates::Failed) --failed_;
+        if (state == LoadStates::Failed) ++failed_;
+        statesChanged_ = true;
+    }
+
+    void SetProgress(size_t spot, float value) {
+        const int64_t fixed = Fixed(value);
+        progressSum_ += fixed - progress_[spot];
+        progress_[spot] = fixed;
+        progressChanged_ = true;
+    }
+
+    void OnFrame() {
+        if (statesChanged_) {
+            statesChanged_ = false;
+            if (pending_ == 0) {
+                Finish();
+                return;
+            }
+        }
+        if (progressChanged_) {
+            progressChanged_ = false;
+            if (sampledProgress_ && *sampledProgress_ == progressSum_) return;
+            sampledProgress_ = progressSum_;
+            const double sum = static_cast<double>(progressSum_) / kProgressUnit;
+            model_.LoadProgress().SetValue(static_cast<float>(sum / static_cast<double>(states_.size())));
+        }
+    }
+
+    void Finish() {
+        SpaceModel& model = model_;
+        const bool failed = failed_ > 0;
+        auto errors = std::make_shared<const std::vector<std::exception_ptr>>(std::move(errors_));
+        // Ends the load and destroys this watch: only locals are used from here on.
+        loadDisposables_.Clear();
+        if (failed) {
+            model.LoadErrors().SetValue(std::move(errors));
+            model.LoadState().SetValue(LoadStates::Failed);
+        } else {
+            // The progress may not have been sampled with the last spot values; a loaded space is
+            // complete.
+            model.LoadProgress().SetValue(1.0f);
+            model.LoadState().SetValue(LoadStates::Loaded);
+        }
+    }
+
+    SpaceModel& model_;
+    CompositeDisposable& loadDisposables_;
+    std::vector<DisposablePtr> subscriptions_;
+    std::vector<LoadStates> states_;  // the latest state of each spot of the snapshot
+    std::vector<int64_t> progress_;   // the latest progress of each spot, in fixed point
+    size_t pending_ = 0;              // spots None or Loading
+    size_t failed_ = 0;
+    int64_t progressSum_ = 0;
+    std::optional<int64_t> sampledProgress_;  // the sum last written to the model
+    bool statesChanged_ = false;
+    bool progressChanged_ = false;
+    std::vector<std::exception_ptr> errors_;  // in the order they arrived
+};
+
+}  // namespace
 
 SpaceLoadController::SpaceLoadController(std::shared_ptr<SpaceModel> model, std::shared_ptr<IRuntimeShaders> shaders)
     : model_(std::move(model)), shaders_(std::move(shaders)) {
@@ -90,55 +209,12 @@ void SpaceLoadController::CommenceLoad() {
         model_->LoadState().SetValue(LoadStates::Loaded);
         return;
     }
-    auto errors = std::make_shared<std::vector<std::exception_ptr>>();
 
     for (const auto& spot : spots) spot->Load().Execute();
 
-    std::vector<rx::Observable<LoadStates>> states;
-    std::vector<rx::Observable<float>> progress;
-    std::vector<rx::Observable<std::exception_ptr>> spotErrors;
-    for (const auto& spot : spots) {
-        states.push_back(spot->LoadState());
-        progress.push_back(spot->LoadProgress());
-        spotErrors.push_back(spot->LoadError());
-    }
-
-    // The state watch comes first: in the frame a load completes it ends the progress watch
-    // before that samples.
-    loadDisposables_.Add(rx::CombineLatest(std::move(states))
-                             .SampleFrame()
-                             .DistinctUntilChanged()
-                             .Subscribe([this, errors](const std::vector<LoadStates>& all) {
-                                 const bool pending = std::any_of(all.begin(), all.end(), [](LoadStates state) {
-                                     return state == LoadStates::None || state == LoadStates::Loading;
-                                 });
-                                 if (pending) return;
-                                 loadDisposables_.Clear();
-                                 if (std::find(all.begin(), all.end(), LoadStates::Failed) != all.end()) {
-                                     model_->LoadErrors().SetValue(
-                                         std::make_shared<const std::vector<std::exception_ptr>>(*errors));
-                                     model_->LoadState().SetValue(LoadStates::Failed);
-                                 } else {
-                                     // The progress watch may not have sampled the last spot
-                                     // values; a loaded space is complete.
-                                     model_->LoadProgress().SetValue(1.0f);
-                                     model_->LoadState().SetValue(LoadStates::Loaded);
-                                 }
-                             }));
-
-    const float count = static_cast<float>(spots.size());
-    loadDisposables_.Add(rx::CombineLatest(std::move(progress))
-                             .SampleFrame()
-                             .DistinctUntilChanged()
-                             .Subscribe([this, count](const std::vector<float>& all) {
-                                 float sum = 0.0f;
-                                 for (float value : all) sum += value;
-                                 model_->LoadProgress().SetValue(sum / count);
-                             }));
-
-    loadDisposables_.Add(rx::Merge(std::move(spotErrors)).Subscribe([errors](const std::exception_ptr& error) {
-        if (error) errors->push_back(error);
-    }));
+    auto watch = std::make_shared<LoadWatch>(*model_, loadDisposables_, spots.size());
+    loadDisposables_.Add(watch);
+    watch->Start(spots);
 }
 
 }  // namespace korvan

@@ -135,6 +135,32 @@ TEST_F(SpaceLoadingTest, ProgressIsTheAverageOfTheSpotsTakenAtMostOnceAFrame) {
     EXPECT_FLOAT_EQ(model->LoadProgress().Value(), 1.0f);
 }
 
+TEST_F(SpaceLoadingTest, ASpotThatGoesBackWithinALoadCountsWithItsLatestStateAndProgressOnly) {
+    auto space = Open({Spot<ImageSpotResponse>("a"), Spot<ImageSpotResponse>("b")});
+    space->Load();
+    harness.Tick();
+
+    SpotAt(0)->LoadProgress().SetValue(1.0f);
+    SpotAt(0)->LoadState().SetValue(LoadStates::Failed);
+    harness.Tick();
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Loading);  // b has not finished
+    EXPECT_FLOAT_EQ(model->LoadProgress().Value(), 0.5f);
+
+    // a starts over: its failure and its progress no longer count.
+    SpotAt(0)->LoadState().SetValue(LoadStates::Loading);
+    SpotAt(0)->LoadProgress().SetValue(0.25f);
+    harness.Tick();
+    EXPECT_FLOAT_EQ(model->LoadProgress().Value(), 0.125f);
+
+    Finish(SpotAt(1));
+    harness.Tick();
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Loading);  // a is loading again
+    Finish(SpotAt(0));
+    harness.Tick();
+    EXPECT_EQ(model->LoadState().Value(), LoadStates::Loaded);
+    EXPECT_EQ(model->LoadErrors().Value(), nullptr);
+}
+
 TEST_F(SpaceLoadingTest, AFailedSpotFailsTheSpaceWithTheCollectedErrorsOnceEverySpotHasFinished) {
     auto space = Open({Spot<ImageSpotResponse>("a"), Spot<ImageSpotResponse>("b"), Spot<ImageSpotResponse>("c")});
     space->Load();
