@@ -38,7 +38,7 @@ TEST(BlocksSpotState, IsReadAsItsClassUnder17AndRoundTrips) {
     EXPECT_EQ(code->blocksState, written->blocksState);
     EXPECT_EQ(serializer.Serialize(std::shared_ptr<SpotStateBase>(code)), json);
     // The key the group's other clients read.
-    EXPECT_NE(json.find(R"("remotecalls":["x()","y()"])"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"j("remotecalls":["x()","y()"])j"), std::string::npos) << json;
 }
 
 TEST(BlocksSpotState, TheTypeNumberChoosesTheClassWhicheverWayItIsWritten) {
