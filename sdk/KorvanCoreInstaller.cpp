@@ -4,6 +4,8 @@
 #include "backend/service/BackendInstaller.h"
 #include "core/actions/ActionHandlerManagers.h"
 #include "core/data/LocalizationProvider.h"
+#include "core/hit-testing/HitTestingInstaller.h"
+#include "core/player/PlayerCamera.h"
 #include "sdk/KorvanSDK.h"
 #include "core/space/SpaceInstaller.h"
 #include "core/space/SpaceModelInstaller.h"
@@ -19,6 +21,7 @@ KorvanCoreInstaller::KorvanCoreInstaller(Settings settings)
     : ProjectInstaller("KorvanCoreInstaller"), settings_(std::move(settings)) {
     if (!settings_.SpaceModelTemplate) settings_.SpaceModelTemplate = SpaceModelTemplate();
     if (!settings_.BackendSettings) settings_.BackendSettings = std::make_shared<BackendSettings>();
+    if (!settings_.HitTestingSettings) settings_.HitTestingSettings = RenderBasedHitTestingSettings::Default();
 }
 
 void KorvanCoreInstaller::Install() {
@@ -26,8 +29,12 @@ void KorvanCoreInstaller::Install() {
     container.Bind<engine::Template>().FromInstance(settings_.SpaceModelTemplate).WhenInjectedInto<SpaceInstaller>();
     container.Bind<SpotsSettingsAsset>().FromInstance(settings_.SpotsSettings).WhenInjectedInto<SpaceInstaller>();
     container.Bind<BackendSettings>().FromInstance(settings_.BackendSettings).WhenInjectedInto<BackendInstaller>();
+    container.Bind<RenderBasedHitTestingSettings>()
+        .FromInstance(settings_.HitTestingSettings)
+        .WhenInjectedInto<HitTestingInstaller>();
     container.Install<SpaceInstaller>();
     container.Install<BackendInstaller>();
+    container.Install<HitTestingInstaller>();
 
     container.Bind<RuntimeShadersSettings>().FromInstance(settings_.RuntimeShaders);
     if (settings_.RuntimeShaders.BundlesAvailable)
@@ -38,6 +45,14 @@ void KorvanCoreInstaller::Install() {
     container.BindInterfacesTo<OpenUrlActionHandlerManager>().AsSingle();
     container.BindInterfacesTo<QuestionActionHandlerManager>().AsSingle();
     container.BindInterfacesTo<SpaceSwitchActionManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<PlayerCameraManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<PlayerHandOrControllersManager>().AsSingle();
+    container.Bind<IPlayerLeftHandOrController>().FromMethod([](di::InjectContext& context) {
+        return context.Resolve<PlayerHandOrControllersManager>()->LeftHand();
+    });
+    container.Bind<IPlayerRightHandOrController>().FromMethod([](di::InjectContext& context) {
+        return context.Resolve<PlayerHandOrControllersManager>()->RightHand();
+    });
     container.Bind<IProtectedSpacePincodeInputProviderManager>().To<ProtectedSpacePincodeInputProviderManager>().AsSingle();
     container.Bind<ILocalizationProvider>().To<LocalizationProvider>().AsSingle();
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "backend/http/BackendSettings.h"
+#include "core/hit-testing/RenderBasedHitTestingSettings.h"
 #include "core/space/ProjectInstaller.h"
 #include "core/spots/SpotTemplates.h"
 #include "platform/engine/Template.h"
@@ -27,6 +28,8 @@ public:
         // The backend core's base address and request settings, given to the backend installer
         // only; the defaults when none.
         std::shared_ptr<korvan::BackendSettings> BackendSettings;
+        // The replacement shader and UI material of hit testing; the built-in ones when none.
+        std::shared_ptr<RenderBasedHitTestingSettings> HitTestingSettings;
     };
 
     explicit KorvanCoreInstaller(Settings settings);

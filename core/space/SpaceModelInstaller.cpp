@@ -1,9 +1,12 @@
 #include "core/space/SpaceModelInstaller.h"
 
+#include "core/actions/ActionsInstaller.h"
+#include "core/actions/IsolateSpotController.h"
 #include "core/space/SpaceController.h"
 #include "core/space/SpaceLoadController.h"
 #include "core/space/SpaceModel.h"
 #include "core/space/SpaceSpotsController.h"
+#include "core/space/SpaceStateController.h"
 #include "core/spots/SpotsInstaller.h"
 #include "platform/di/GameObjectContext.h"
 #include "platform/engine/GameObject.h"
@@ -14,6 +17,7 @@ namespace korvan {
 void SpaceModelInstaller::InstallBindings() {
     auto& container = Container();
     container.Install<SpotsInstaller>();
+    container.Install<ActionsInstaller>();
 
     container.BindInterfacesAndSelfTo<SpaceModel>().AsSingle();
     container.Bind<engine::Ref<engine::GameObject>>()
@@ -23,6 +27,8 @@ void SpaceModelInstaller::InstallBindings() {
     container.BindInterfacesTo<SpaceController>().AsSingle().NonLazy();
     container.BindInterfacesTo<SpaceLoadController>().AsSingle().NonLazy();
     container.BindInterfacesTo<SpaceSpotsController>().AsSingle().NonLazy();
+    container.BindInterfacesTo<SpaceStateController>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<IsolateSpotController>().AsSingle().NonLazy();
 
     // The space's "[Spots]" object, under the content object with its local pose kept.
     engine::Ref<engine::Transform> content(&GetTransform());

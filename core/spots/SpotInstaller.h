@@ -7,7 +7,9 @@
 #include <string>
 
 #include "core/hit-testing/HitTestablesCollection.h"
+#include "core/hit-testing/HitTestingInstaller.h"
 #include "core/spots/ISpotModel.h"
+#include "core/spots/SpaceClickEventController.h"
 #include "platform/di/Installer.h"
 #include "platform/di/TypeName.h"
 #include "platform/engine/Component.h"
@@ -46,6 +48,8 @@ protected:
         container.template Bind<engine::Ref<engine::GameObject>>().FromInstance(
             engine::Ref<engine::GameObject>(&GetGameObject()));
         container.template Bind<engine::Ref<HitTestablesCollection>>().FromInstance(HitTestables);
+        BindSpaceClickEventController(container);
+        BindHitTestablesColorizer(container);
     }
 
     void Start() override {
