@@ -12,6 +12,10 @@
 #include "core/data/UnknownSpotResponse.h"
 #include "core/input/ISpaceInputModel.h"
 #include "core/spots/SpotCapabilities.h"
+#include "core/spots/SpotInstaller.h"
+#include "core/spots/SpotModel.h"
+#include "platform/di/GameObjectContext.h"
+#include "platform/engine/Template.h"
 #include "core/tests/json/TestSerializers.h"
 #include "sdk/tests/SpaceHarness.h"
 
@@ -59,6 +63,7 @@ std::shared_ptr<SpotTemplates> ClickableTemplates() {
         installer->HitTestables = root.AddComponent<HitTestablesCollection>();
     });
     templates->UnknownSpotTemplate = engine::Template::Create("Unknown", [](engine::GameObject&) {});
+    templates->BlocksSpotTemplate = engine::Template::Create("Code", [](engine::GameObject&) {});
     return templates;
 }
 
