@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/spots/ISpotModel.h"
+#include "platform/engine/Log.h"
 
 namespace korvan {
 
@@ -46,24 +47,43 @@ HitTestColorPool::HitTestColorPool() {
     isFree_[0] = false;
 }
 
+namespace {
+std::string ExhaustedMessage() {
+    return "more than " + std::to_string(HitTestColorFactory::kDistinctColors) +
+           " hit-testables are alive: no hit-test colour is left";
+}
+}  // namespace
+
 Color32 HitTestColorPool::Take() {
+    auto color = Next();
+    if (!color) throw std::length_error(ExhaustedMessage());
+    return *color;
+}
+
+std::optional<Color32> HitTestColorPool::TryTake() {
+    auto color = Next();
+    if (!color && !exhaustionReported_) {
+        exhaustionReported_ = true;
+        Log::Error("Spots beyond the first {} cannot be hit tested: {}", HitTestColorFactory::kDistinctColors,
+                   ExhaustedMessage());
+    }
+    return color;
+}
+
+std::optional<Color32> HitTestColorPool::Next() {
     Color32 color;
     if (!free_.empty()) {
         color = free_.back();
         free_.pop_back();
         isFree_[IndexOf(color)] = false;
     } else {
-        if (factory_.Count() >= HitTestColorFactory::kDistinctColors) {
-            throw std::length_error("more than " + std::to_string(HitTestColorFactory::kDistinctColors) +
-                                    " hit-testables are alive: no hit-test colour is left");
-        }
+        if (factory_.Count() >= HitTestColorFactory::kDistinctColors) return std::nullopt;
         color = factory_.Create();
         if (isFree_.size() <= static_cast<std::size_t>(factory_.Count())) isFree_.resize(factory_.Count() + 1, false);
     }
     ++live_;
     return color;
 }
-
 
 void HitTestColorPool::GiveBack(Color32 color) {
     const int index = IndexOf(color);
@@ -72,6 +92,7 @@ void HitTestColorPool::GiveBack(Color32 color) {
     if (isFree_[index]) return;
     isFree_[index] = true;
     --live_;
+    exhaustionReported_ = false;
     free_.push_back(color);
 }
 

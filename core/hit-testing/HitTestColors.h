@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -37,7 +38,8 @@ private:
 Color32 RoundHitTestColor(Color32 color);
 
 // Colours given back are handed out again before new ones are made. More live hit-testables
-// than distinct colours cannot be told apart: Take then fails with std::length_error.
+// than distinct colours cannot be told apart: Take then fails with std::length_error, and
+// TryTake answers none and logs that once, until a colour comes back.
 class HitTestColorPool final {
 public:
     using Interfaces = di::Interfaces<>;
@@ -45,15 +47,19 @@ public:
     HitTestColorPool();
 
     Color32 Take();
+    std::optional<Color32> TryTake();
     // A colour not taken from this pool, or given back twice, is ignored.
     void GiveBack(Color32 color);
     int Live() const { return live_; }
 
 private:
+    std::optional<Color32> Next();
+
     HitTestColorFactory factory_;
     std::vector<Color32> free_;
     std::vector<bool> isFree_;  // by the factory's count of each colour
     int live_ = 0;
+    bool exhaustionReported_ = false;
 };
 
 class IHitTestColorMap {

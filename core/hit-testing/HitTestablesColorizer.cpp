@@ -17,12 +17,8 @@ HitTestablesColorizer::HitTestablesColorizer(std::shared_ptr<IHitTestable> hitTe
                                              std::shared_ptr<HitTestColorPool> pool,
                                              std::shared_ptr<IHitTestColorMap> map)
     : settings_(std::move(settings)), pool_(std::move(pool)), map_(std::move(map)) {
-    try {
-        color_ = pool_->Take();
-    } catch (const std::length_error& error) {
-        Log::Error("Spot {} cannot be hit tested: {}", hitTestable->Uuid().ToString(), error.what());
-        return;
-    }
+    color_ = pool_->TryTake();
+    if (!color_) return;
     map_->SetHitTestId(*color_, hitTestable);
     if (collection && *collection) {
         const auto& owner = **collection;

@@ -212,6 +212,7 @@ TEST_F(HitTesterTest, SpotsPastTheLastColourAreReportedAndNotHitTestable) {
         if (message.level >= LogLevel::Error) errors.push_back(message.text);
     });
     Box({0, 0, 5});
+    Box({0, 0, 6});  // reported once, not once a spot
     subscription->Dispose();
     EXPECT_FALSE(colorizers.back()->HitTestColor().has_value());
     ASSERT_EQ(1u, errors.size());
