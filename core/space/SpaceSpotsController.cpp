@@ -1,10 +1,17 @@
 #include "core/space/SpaceSpotsController.h"
 
+#include <unordered_map>
+
 #include "core/spots/SpotCapabilities.h"
 #include "platform/engine/Log.h"
 #include "platform/rx/FrameOperators.h"
 
 namespace korvan {
+
+namespace {
+// Skipped spots named one by one in the log; the rest are counted in one line.
+constexpr std::size_t kLoggedSkips = 10;
+}  // namespace
 
 namespace {
 
@@ -84,10 +91,16 @@ void SpaceSpotsController::CreateSpots(const std::shared_ptr<SpaceResponse>& dat
             }
             SkippedSpot skip{record ? record->Uuid : Guid(), record ? record->Name : std::string(),
                              Log::Describe(std::current_exception())};
-            Log::Error("The spot {} ({}) was skipped: {}", record ? skip.Uuid.ToString() : "none", skip.Name,
-                       skip.Reason);
+            // A hostile record can skip every spot: the model lists them all, the log the first few.
+            if (skipped.size() < kLoggedSkips) {
+                Log::Error("The spot {} ({}) was skipped: {}", record ? skip.Uuid.ToString() : "none", skip.Name,
+                           skip.Reason);
+            }
             skipped.push_back(std::move(skip));
         }
+    }
+    if (skipped.size() > kLoggedSkips) {
+        Log::Error("{} more spots were skipped; the space model lists them all", skipped.size() - kLoggedSkips);
     }
     if (!skipped.empty())
         model_->SkippedSpots().SetValue(std::make_shared<const std::vector<SkippedSpot>>(std::move(skipped)));
@@ -96,14 +109,15 @@ void SpaceSpotsController::CreateSpots(const std::shared_ptr<SpaceResponse>& dat
 void SpaceSpotsController::ResetSpots() {
     const auto data = model_->Data().Value();
     if (!data) return;
+    // The first record of each uuid, found once, so a reset costs the same per spot in any space.
+    std::unordered_map<Guid, std::shared_ptr<SpotResponse>> records;
+    records.reserve(data->Spots.size());
+    for (const auto& candidate : data->Spots) {
+        if (candidate) records.emplace(candidate->Uuid, candidate);
+    }
     for (const auto& spot : model_->Spots()) {
-        std::shared_ptr<SpotResponse> record;
-        for (const auto& candidate : data->Spots) {
-            if (candidate && candidate->Uuid == spot->Uuid()) {
-                record = candidate;
-                break;
-            }
-        }
+        const auto found = records.find(spot->Uuid());
+        const std::shared_ptr<SpotResponse> record = found == records.end() ? nullptr : found->second;
         spot->IsActiveSelf().SetValue(false);
         if (auto resettable = std::dynamic_pointer_cast<IResettableSpotModel>(spot)) resettable->Reset().Execute();
         spot->IsActiveSelf().SetValue(record ? record->ShowOnStart : false);

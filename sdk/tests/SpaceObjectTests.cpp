@@ -109,6 +109,18 @@ TEST_F(SpaceObjectTest, EverySpotHasItsOwnSubContainerUnderTheSpaceAndSpotsThatC
     EXPECT_TRUE(model->Spots()[0]->IsActive().Value());
 }
 
+TEST_F(SpaceObjectTest, ManySkippedSpotsAreAllListedButOnlyTheFirstFewLoggedOneByOne) {
+    std::vector<std::shared_ptr<SpotResponse>> spots;
+    for (int i = 0; i < 50; ++i) spots.push_back(Spot<GltfSpotResponse>("not built"));
+    auto space = KorvanSDK::LoadSpace(Space(spots));
+    model = space->GetSpaceModel();
+    ASSERT_TRUE(model->SkippedSpots().Value());
+    EXPECT_EQ(model->SkippedSpots().Value()->size(), 50u);
+    ASSERT_THAT(harness.errors, SizeIs(11));
+    EXPECT_THAT(harness.errors[0], HasSubstr(spots[0]->Uuid.ToString()));
+    EXPECT_THAT(harness.errors[10], HasSubstr("40 more spots were skipped"));
+}
+
 TEST_F(SpaceObjectTest, TwoSpacesOfTheSameDataAreIndependentAndShareTheProjectServices) {
     auto data = Space({Spot<ImageSpotResponse>("a")});
     auto one = KorvanSDK::LoadSpace(data);
