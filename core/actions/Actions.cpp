@@ -51,8 +51,9 @@ bool IsOpenableActionUrl(const std::string& url) {
     return scheme == "http" || scheme == "https" || scheme == "korvan";
 }
 
-OpenUrlAction::OpenUrlAction(const OpenUrlActionResponse& record, std::shared_ptr<IOpenUrlActionHandlerManager> manager)
-    : url_(record.Url()), manager_(std::move(manager)) {}
+OpenUrlAction::OpenUrlAction(const std::shared_ptr<OpenUrlActionResponse>& record,
+                             std::shared_ptr<IOpenUrlActionHandlerManager> manager)
+    : url_(record->Url()), manager_(std::move(manager)) {}
 
 void OpenUrlAction::Execute(const std::shared_ptr<ISpotModel>&) {
     if (!IsOpenableActionUrl(url_)) {
@@ -62,21 +63,12 @@ void OpenUrlAction::Execute(const std::shared_ptr<ISpotModel>&) {
     manager_->Handler()->HandleOpenUrlAction(url_);
 }
 
-std::shared_ptr<IAction> OpenUrlAction::Factory::Create(const std::shared_ptr<OpenUrlActionResponse>& record) const {
-    return std::make_shared<OpenUrlAction>(*record, manager_);
-}
-
 SpaceSwitchAction::SpaceSwitchAction(std::shared_ptr<SpaceSwitchActionResponse> record,
                                      std::shared_ptr<ISpaceSwitchManager> manager)
     : record_(std::move(record)), manager_(std::move(manager)) {}
 
 void SpaceSwitchAction::Execute(const std::shared_ptr<ISpotModel>&) {
     if (auto handler = manager_->Handler()) handler->HandleSwitchSpaceAction(record_->SpaceUuid);
-}
-
-std::shared_ptr<IAction> SpaceSwitchAction::Factory::Create(
-    const std::shared_ptr<SpaceSwitchActionResponse>& record) const {
-    return std::make_shared<SpaceSwitchAction>(record, manager_);
 }
 
 ToggleSpotsAction::ToggleSpotsAction(std::shared_ptr<ToggleSpotsActionResponse> record,
@@ -88,11 +80,6 @@ void ToggleSpotsAction::Execute(const std::shared_ptr<ISpotModel>&) {
     SetSpotsActive(*space_, record_->SpotsOn, true);
 }
 
-std::shared_ptr<IAction> ToggleSpotsAction::Factory::Create(
-    const std::shared_ptr<ToggleSpotsActionResponse>& record) const {
-    return std::make_shared<ToggleSpotsAction>(record, space_);
-}
-
 ToggleSpotsOverruleAction::ToggleSpotsOverruleAction(std::shared_ptr<ToggleSpotsOverruleActionResponse> record,
                                                      std::shared_ptr<SpaceModel> space)
     : record_(std::move(record)), space_(std::move(space)) {}
@@ -102,32 +89,17 @@ void ToggleSpotsOverruleAction::Execute(const std::shared_ptr<ISpotModel>&) {
     SetSpotsOverruled(*space_, record_->SpotsOn, true);
 }
 
-std::shared_ptr<IAction> ToggleSpotsOverruleAction::Factory::Create(
-    const std::shared_ptr<ToggleSpotsOverruleActionResponse>& record) const {
-    return std::make_shared<ToggleSpotsOverruleAction>(record, space_);
-}
-
 IsolateSpotAction::IsolateSpotAction(std::shared_ptr<IsolateSpotActionResponse> record,
                                      std::shared_ptr<IsolateSpotController> controller)
     : record_(std::move(record)), controller_(std::move(controller)) {}
 
 void IsolateSpotAction::Execute(const std::shared_ptr<ISpotModel>&) { controller_->IsolateSpot(record_->Uuid); }
 
-std::shared_ptr<IAction> IsolateSpotAction::Factory::Create(
-    const std::shared_ptr<IsolateSpotActionResponse>& record) const {
-    return std::make_shared<IsolateSpotAction>(record, controller_);
-}
-
 UnisolateSpotAction::UnisolateSpotAction(std::shared_ptr<UnisolateSpotActionResponse> record,
                                          std::shared_ptr<IsolateSpotController> controller)
     : record_(std::move(record)), controller_(std::move(controller)) {}
 
 void UnisolateSpotAction::Execute(const std::shared_ptr<ISpotModel>&) { controller_->UnisolateSpot(record_->Uuid); }
-
-std::shared_ptr<IAction> UnisolateSpotAction::Factory::Create(
-    const std::shared_ptr<UnisolateSpotActionResponse>& record) const {
-    return std::make_shared<UnisolateSpotAction>(record, controller_);
-}
 
 QuestionAction::QuestionAction(std::shared_ptr<QuestionActionResponse> record,
                                std::shared_ptr<IQuestionActionHandlerManager> manager,
@@ -158,10 +130,6 @@ void QuestionAction::Execute(const std::shared_ptr<ISpotModel>& spot) {
             }
             record->OnAnswered.Execute(answer);
         });
-}
-
-std::shared_ptr<IAction> QuestionAction::Factory::Create(const std::shared_ptr<QuestionActionResponse>& record) const {
-    return std::make_shared<QuestionAction>(record, manager_, space_);
 }
 
 CustomActionFactory::CustomActionFactory(std::shared_ptr<OpenUrlAction::Factory> openUrl,

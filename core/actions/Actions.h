@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "core/actions/ActionHandlerManagers.h"
 #include "core/data/ActionResponse.h"
@@ -31,24 +32,31 @@ public:
     virtual void Execute(const std::shared_ptr<ISpotModel>& spot) = 0;
 };
 
+// The factory of one record class, bound once per space: makes TAction from a record and the
+// space's collaborators TDeps, injected here.
+template <typename TAction, typename TRecord, typename... TDeps>
+class ActionFactoryOf {
+public:
+    using Inject = di::Inject<TDeps...>;
+    explicit ActionFactoryOf(std::shared_ptr<TDeps>... deps) : deps_(std::move(deps)...) {}
+    std::shared_ptr<IAction> Create(const std::shared_ptr<TRecord>& record) const {
+        return std::apply([&](const auto&... deps) { return std::make_shared<TAction>(record, deps...); }, deps_);
+    }
+
+private:
+    std::tuple<std::shared_ptr<TDeps>...> deps_;
+};
+
 // Whether a link may leave the space: http, https or the app's own scheme.
 bool IsOpenableActionUrl(const std::string& url);
 
 class OpenUrlAction final : public IAction {
 public:
-    OpenUrlAction(const OpenUrlActionResponse& record, std::shared_ptr<IOpenUrlActionHandlerManager> manager);
+    using Factory = ActionFactoryOf<OpenUrlAction, OpenUrlActionResponse, IOpenUrlActionHandlerManager>;
+    OpenUrlAction(const std::shared_ptr<OpenUrlActionResponse>& record,
+                  std::shared_ptr<IOpenUrlActionHandlerManager> manager);
     // A link of any other scheme never reaches the handler: it is refused with a log line.
     void Execute(const std::shared_ptr<ISpotModel>& spot) override;
-
-    class Factory {
-    public:
-        using Inject = di::Inject<IOpenUrlActionHandlerManager>;
-        explicit Factory(std::shared_ptr<IOpenUrlActionHandlerManager> manager) : manager_(std::move(manager)) {}
-        std::shared_ptr<IAction> Create(const std::shared_ptr<OpenUrlActionResponse>& record) const;
-
-    private:
-        std::shared_ptr<IOpenUrlActionHandlerManager> manager_;
-    };
 
 private:
     std::string url_;
@@ -57,18 +65,9 @@ private:
 
 class SpaceSwitchAction final : public IAction {
 public:
+    using Factory = ActionFactoryOf<SpaceSwitchAction, SpaceSwitchActionResponse, ISpaceSwitchManager>;
     SpaceSwitchAction(std::shared_ptr<SpaceSwitchActionResponse> record, std::shared_ptr<ISpaceSwitchManager> manager);
     void Execute(const std::shared_ptr<ISpotModel>& spot) override;
-
-    class Factory {
-    public:
-        using Inject = di::Inject<ISpaceSwitchManager>;
-        explicit Factory(std::shared_ptr<ISpaceSwitchManager> manager) : manager_(std::move(manager)) {}
-        std::shared_ptr<IAction> Create(const std::shared_ptr<SpaceSwitchActionResponse>& record) const;
-
-    private:
-        std::shared_ptr<ISpaceSwitchManager> manager_;
-    };
 
 private:
     std::shared_ptr<SpaceSwitchActionResponse> record_;
@@ -79,18 +78,9 @@ private:
 // without a spot are skipped.
 class ToggleSpotsAction final : public IAction {
 public:
+    using Factory = ActionFactoryOf<ToggleSpotsAction, ToggleSpotsActionResponse, SpaceModel>;
     ToggleSpotsAction(std::shared_ptr<ToggleSpotsActionResponse> record, std::shared_ptr<SpaceModel> space);
     void Execute(const std::shared_ptr<ISpotModel>& spot) override;
-
-    class Factory {
-    public:
-        using Inject = di::Inject<SpaceModel>;
-        explicit Factory(std::shared_ptr<SpaceModel> space) : space_(std::move(space)) {}
-        std::shared_ptr<IAction> Create(const std::shared_ptr<ToggleSpotsActionResponse>& record) const;
-
-    private:
-        std::shared_ptr<SpaceModel> space_;
-    };
 
 private:
     std::shared_ptr<ToggleSpotsActionResponse> record_;
@@ -100,19 +90,10 @@ private:
 // As ToggleSpotsAction, through the spots' overrule instead of their own visibility.
 class ToggleSpotsOverruleAction final : public IAction {
 public:
+    using Factory = ActionFactoryOf<ToggleSpotsOverruleAction, ToggleSpotsOverruleActionResponse, SpaceModel>;
     ToggleSpotsOverruleAction(std::shared_ptr<ToggleSpotsOverruleActionResponse> record,
                               std::shared_ptr<SpaceModel> space);
     void Execute(const std::shared_ptr<ISpotModel>& spot) override;
-
-    class Factory {
-    public:
-        using Inject = di::Inject<SpaceModel>;
-        explicit Factory(std::shared_ptr<SpaceModel> space) : space_(std::move(space)) {}
-        std::shared_ptr<IAction> Create(const std::shared_ptr<ToggleSpotsOverruleActionResponse>& record) const;
-
-    private:
-        std::shared_ptr<SpaceModel> space_;
-    };
 
 private:
     std::shared_ptr<ToggleSpotsOverruleActionResponse> record_;
@@ -121,19 +102,10 @@ private:
 
 class IsolateSpotAction final : public IAction {
 public:
+    using Factory = ActionFactoryOf<IsolateSpotAction, IsolateSpotActionResponse, IsolateSpotController>;
     IsolateSpotAction(std::shared_ptr<IsolateSpotActionResponse> record,
                       std::shared_ptr<IsolateSpotController> controller);
     void Execute(const std::shared_ptr<ISpotModel>& spot) override;
-
-    class Factory {
-    public:
-        using Inject = di::Inject<IsolateSpotController>;
-        explicit Factory(std::shared_ptr<IsolateSpotController> controller) : controller_(std::move(controller)) {}
-        std::shared_ptr<IAction> Create(const std::shared_ptr<IsolateSpotActionResponse>& record) const;
-
-    private:
-        std::shared_ptr<IsolateSpotController> controller_;
-    };
 
 private:
     std::shared_ptr<IsolateSpotActionResponse> record_;
@@ -142,19 +114,10 @@ private:
 
 class UnisolateSpotAction final : public IAction {
 public:
+    using Factory = ActionFactoryOf<UnisolateSpotAction, UnisolateSpotActionResponse, IsolateSpotController>;
     UnisolateSpotAction(std::shared_ptr<UnisolateSpotActionResponse> record,
                         std::shared_ptr<IsolateSpotController> controller);
     void Execute(const std::shared_ptr<ISpotModel>& spot) override;
-
-    class Factory {
-    public:
-        using Inject = di::Inject<IsolateSpotController>;
-        explicit Factory(std::shared_ptr<IsolateSpotController> controller) : controller_(std::move(controller)) {}
-        std::shared_ptr<IAction> Create(const std::shared_ptr<UnisolateSpotActionResponse>& record) const;
-
-    private:
-        std::shared_ptr<IsolateSpotController> controller_;
-    };
 
 private:
     std::shared_ptr<UnisolateSpotActionResponse> record_;
@@ -165,23 +128,12 @@ private:
 // action reshuffles the same answer list in place.
 class QuestionAction final : public IAction {
 public:
+    using Factory = ActionFactoryOf<QuestionAction, QuestionActionResponse, IQuestionActionHandlerManager, SpaceModel>;
     QuestionAction(std::shared_ptr<QuestionActionResponse> record, std::shared_ptr<IQuestionActionHandlerManager> manager,
                    std::shared_ptr<SpaceModel> space);
     // The host calls back with the final answer: the finished "off" spots are hidden, the "on"
     // spots shown, then OnAnswered fires.
     void Execute(const std::shared_ptr<ISpotModel>& spot) override;
-
-    class Factory {
-    public:
-        using Inject = di::Inject<IQuestionActionHandlerManager, SpaceModel>;
-        Factory(std::shared_ptr<IQuestionActionHandlerManager> manager, std::shared_ptr<SpaceModel> space)
-            : manager_(std::move(manager)), space_(std::move(space)) {}
-        std::shared_ptr<IAction> Create(const std::shared_ptr<QuestionActionResponse>& record) const;
-
-    private:
-        std::shared_ptr<IQuestionActionHandlerManager> manager_;
-        std::shared_ptr<SpaceModel> space_;
-    };
 
 private:
     std::shared_ptr<QuestionActionResponse> record_;
