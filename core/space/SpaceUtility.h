@@ -40,20 +40,12 @@ public:
 
     // The same with the model's current pose, and with the space object's model's current pose
     // (the object must have its model).
-    template <typename TValue>
-    static TValue LocalToWorld(const SpaceModel& space, const TValue& value) {
+    template <typename TSpace, typename TValue>
+    static TValue LocalToWorld(const TSpace& space, const TValue& value) {
         return LocalToWorld(PoseOf(space), value);
     }
-    template <typename TValue>
-    static TValue LocalToWorld(const KorvanSpace& space, const TValue& value) {
-        return LocalToWorld(PoseOf(space), value);
-    }
-    template <typename TValue>
-    static TValue WorldToLocal(const SpaceModel& space, const TValue& value) {
-        return WorldToLocal(PoseOf(space), value);
-    }
-    template <typename TValue>
-    static TValue WorldToLocal(const KorvanSpace& space, const TValue& value) {
+    template <typename TSpace, typename TValue>
+    static TValue WorldToLocal(const TSpace& space, const TValue& value) {
         return WorldToLocal(PoseOf(space), value);
     }
     template <typename TSpace>

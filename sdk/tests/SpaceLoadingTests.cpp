@@ -32,22 +32,6 @@ std::shared_ptr<SpotTemplates> DrivenTemplates() {
     return templates;
 }
 
-template <typename TResponse>
-std::shared_ptr<TResponse> Spot(const std::string& name, bool showOnStart = true) {
-    auto spot = std::make_shared<TResponse>();
-    spot->Uuid = Guid::NewGuid();
-    spot->Name = name;
-    spot->ShowOnStart = showOnStart;
-    return spot;
-}
-
-std::shared_ptr<SpaceResponse> Space(std::vector<std::shared_ptr<SpotResponse>> spots) {
-    auto space = std::make_shared<SpaceResponse>(Guid::NewGuid());
-    space->Title = "Test space";
-    space->Spots = std::move(spots);
-    return space;
-}
-
 void Finish(const std::shared_ptr<ISpotModel>& spot, std::exception_ptr error = nullptr) {
     if (error) {
         spot->LoadError().SetValue(error);

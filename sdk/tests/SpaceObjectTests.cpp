@@ -33,21 +33,6 @@ std::shared_ptr<SpotTemplates> DrivenTemplates() {
     return templates;  // no glTF or video template: those spots cannot be created
 }
 
-template <typename TResponse>
-std::shared_ptr<TResponse> Spot(const std::string& name, bool showOnStart = true) {
-    auto spot = std::make_shared<TResponse>();
-    spot->Uuid = Guid::NewGuid();
-    spot->Name = name;
-    spot->ShowOnStart = showOnStart;
-    return spot;
-}
-
-std::shared_ptr<SpaceResponse> Space(std::vector<std::shared_ptr<SpotResponse>> spots) {
-    auto space = std::make_shared<SpaceResponse>(Guid::NewGuid());
-    space->Spots = std::move(spots);
-    return space;
-}
-
 class SpaceObjectTest : public ::testing::Test {
 protected:
     SpaceObjectTest() : harness(DrivenTemplates()) {}

@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/data/SpaceResponse.h"
 #include "core/spots/SpotCapabilities.h"
 #include "core/spots/SpotInstaller.h"
 #include "core/spots/SpotModel.h"
@@ -103,6 +105,24 @@ std::shared_ptr<engine::Template> DrivenSpotTemplate() {
 template <typename TResponse>
 std::shared_ptr<DrivenSpotModel<TResponse>> AsDriven(const std::shared_ptr<ISpotModel>& spot) {
     return std::dynamic_pointer_cast<DrivenSpotModel<TResponse>>(spot);
+}
+
+// A spot record of a new uuid with a name and whether it shows on start.
+template <typename TResponse>
+std::shared_ptr<TResponse> Spot(const std::string& name, bool showOnStart = true) {
+    auto spot = std::make_shared<TResponse>();
+    spot->Uuid = Guid::NewGuid();
+    spot->Name = name;
+    spot->ShowOnStart = showOnStart;
+    return spot;
+}
+
+// A space record of a new uuid holding `spots`.
+inline std::shared_ptr<SpaceResponse> Space(std::vector<std::shared_ptr<SpotResponse>> spots) {
+    auto space = std::make_shared<SpaceResponse>(Guid::NewGuid());
+    space->Title = "Test space";
+    space->Spots = std::move(spots);
+    return space;
 }
 
 }  // namespace korvan::testing
