@@ -9,6 +9,7 @@
 
 #include "core/space/SpaceModel.h"
 #include "core/space/SpaceStateController.h"
+#include "core/spots/SpotMaterialStateController.h"
 #include "core/tests/spots/AnimatedSpots.h"
 #include "platform/testing/TestRuntime.h"
 
@@ -22,15 +23,20 @@ const Guid kAnimated = Guid::NewGuid();
 const Guid kHidden = Guid::NewGuid();
 const Guid kPlain = Guid::NewGuid();
 
-// One copy of a space: two animated spots (the second hidden) and a spot without a state of its
-// own, each with its controllers.
+// One copy of a space: two animated spots (the second hidden; the first with materials on a
+// renderer "body") and a spot without a state of its own, each with its controllers.
 struct SpaceCopy {
     explicit SpaceCopy(di::DiContainer& project)
         : space(std::make_shared<SpaceModel>(
               std::make_shared<engine::Ref<engine::GameObject>>(engine::GameObject::Create("space")))),
           controller(space),
           animated(project, kAnimated),
-          hidden(project, kHidden) {
+          hidden(project, kHidden),
+          materials(animated.spot) {
+        auto body = engine::GameObject::Create(
+            "body", engine::Ref<engine::Transform>(&animated.spot->SceneObject()->GetTransform()));
+        animated.spot->Renderers().SetValue(std::make_shared<std::vector<engine::Ref<render::Renderer>>>(
+            1, body->AddComponent<render::MeshRenderer>()));
         space->Data().SetValue(std::make_shared<SpaceResponse>(kSpace));
         auto record = std::make_shared<ImageSpotResponse>();
         record->Uuid = kPlain;
@@ -56,6 +62,7 @@ struct SpaceCopy {
     SpaceStateController controller;
     AnimatedSpot animated;
     AnimatedSpot hidden;
+    SpotMaterialStateController materials;
     std::shared_ptr<ISpotModel> plain;
 };
 
@@ -92,6 +99,16 @@ TEST_F(SpaceStateTest, ACapturedStateWrittenAndReadIntoAnotherCopyRunsInStep) {
     sender.animated.particles->Simulate(2.0f, false, true);
     sender.animated.particles->Play(false);
     sender.hidden.particles->Pause(false);
+    MaterialCommandParams tint;
+    tint.MeshName = "body";
+    tint.MaterialId = 1;
+    tint.Color = Color(1, 0, 0, 1);
+    tint.MaterialSpotBaseUuid = kHidden.ToString();
+    tint.ShaderParameterValues = {{"_Glow", Color(0, 0, 1, 1)}, {"_Gloss", 0.25f}, {"_Mode", 3}, {"_Wind", Vector4(1, 0, 0.5f, 2)}};
+    sender.animated.spot->MaterialUpdate().Execute(tint);
+    tint.MeshName.reset();
+    tint.MaterialId = 0;
+    sender.animated.spot->MaterialUpdate().Execute(tint);
 
     const auto captured = sender.Capture();
     ASSERT_TRUE(captured && captured->Spots);
@@ -104,6 +121,11 @@ TEST_F(SpaceStateTest, ACapturedStateWrittenAndReadIntoAnotherCopyRunsInStep) {
 
     SpaceCopy receiver(*project);
     receiver.hidden.spot->SetActive().Execute(true);  // shown here, hidden at the sender
+    std::vector<ISpotMaterialState::MaterialState> applied;
+    const auto applying = receiver.animated.spot->MaterialSet().Subscribe(
+        [&applied](const std::shared_ptr<ISpotMaterialState::MaterialStates>& states) {
+            applied = states->States.value_or(applied);
+        });
     auto received = StatesSerializer().Deserialize<std::shared_ptr<SpaceState>>(json);
     runtime.TickSeconds(3.0);  // the state waits, e.g. for the spots to load
     receiver.space->SetState().Execute(SpaceSetStateArgs(received, SetStateOptions{true}));
@@ -139,6 +161,13 @@ TEST_F(SpaceStateTest, ACapturedStateWrittenAndReadIntoAnotherCopyRunsInStep) {
         EXPECT_EQ(here[i].randomSeed, there[i].randomSeed);
         EXPECT_NEAR(here[i].position.x, there[i].position.x, 0.05f);
     }
+
+    // The material entries arrived whole and were handed on to be applied.
+    const auto& sentMaterials = *sender.materials.MaterialStates()->States;
+    ASSERT_EQ(sentMaterials.size(), 2u);
+    EXPECT_EQ(*receiver.materials.MaterialStates()->States, sentMaterials);
+    EXPECT_EQ(applied, sentMaterials);
+    applying->Dispose();
 }
 
 TEST_F(SpaceStateTest, CaptureRefreshesOneObjectAndKeepsEveryVisibility) {
@@ -207,6 +236,19 @@ TEST_F(SpaceStateTest, TheJsonKeysAreThoseOfTheExchangedFormat) {
     EXPECT_EQ(model->Animations->front().ClipStates[0].ClipName, "walk");
     EXPECT_EQ(model->Particles->front().Seed, 123456u);
     EXPECT_EQ(model->Particles->front().PlayState, SystemPlayStates::IsStopping);
+    ASSERT_TRUE(model->materialStates && model->materialStates->States);
+    EXPECT_EQ(model->materialStates->Uuid, model->Uuid);
+    const auto& tint = model->materialStates->States->front();
+    EXPECT_EQ(tint.MeshName, "body");
+    EXPECT_EQ(tint.MaterialId, 1);
+    EXPECT_EQ(tint.Color, Color(1, 0, 0, 1));
+    EXPECT_EQ(tint.MaterialSpotBaseUuid, "9d8c7b6a-5f4e-4d3c-8b2a-19f8e7d6c5b4");
+    const auto shader = tint.ShaderParameterValues();
+    EXPECT_EQ(std::get<Color>(shader.at("_Glow")), Color(0, 0, 1, 128 / 255.0f));
+    EXPECT_EQ(std::get<float>(shader.at("_Gloss")), 0.25f);
+    EXPECT_EQ(std::get<int>(shader.at("_Mode")), 3);
+    EXPECT_EQ(std::get<Vector4>(shader.at("_Wind")), Vector4(1, 0, 0.5f, 2));
+    EXPECT_FALSE((*model->materialStates->States)[1].MeshName);
     EXPECT_EQ(di::TypeName(typeid(*(*state->Spots)[1])), "korvan::UndefinedSpotState");
 
     // Written back, it is the same JSON: every key of the format, nothing more.

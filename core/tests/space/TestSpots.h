@@ -1,13 +1,15 @@
 #pragma once
 // A spot type for tests whose loading the test drives: Load moves it to Loading (unless it is
 // already Loaded); the test then writes progress, error and state as a real controller would. It
-// is pausable, resettable and media-based, and counts what it was asked to do.
+// is pausable, resettable, media-based and has materials (the test plays the scripts' part), and
+// counts what it was asked to do.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/data/SpaceResponse.h"
+#include "core/spots/IMaterialsSpotModel.h"
 #include "core/spots/SpotCapabilities.h"
 #include "core/spots/SpotInstaller.h"
 #include "core/spots/SpotModel.h"
@@ -24,11 +26,12 @@ template <typename TResponse>
 class DrivenSpotModel final : public SpotModelOf<DrivenSpotModel<TResponse>, TResponse>,
                               public IPausableSpotModel,
                               public IResettableSpotModel,
-                              public IMediaBasedSpotModel {
+                              public IMediaBasedSpotModel,
+                              public IMaterialsSpotModel {
 public:
     using Base = SpotModelOf<DrivenSpotModel<TResponse>, TResponse>;
     using Interfaces = di::Interfaces<ISpotModel, IHitTestable, IPausableSpotModel, IResettableSpotModel,
-                                      IMediaBasedSpotModel>;
+                                      IMediaBasedSpotModel, IMaterialsSpotModel>;
     using Inject = di::Inject<engine::Ref<engine::GameObject>, TResponse, SpotCalls>;
     DrivenSpotModel(std::shared_ptr<engine::Ref<engine::GameObject>> object, std::shared_ptr<TResponse> record,
                     std::shared_ptr<SpotCalls> calls)
@@ -38,6 +41,11 @@ public:
     const rx::ReactiveCommand<>& Resume() const override { return resume_; }
     const rx::ReactiveCommand<>& Reset() const override { return reset_; }
     const rx::ReactiveProperty<bool>& HasAudio() const override { return hasAudio_; }
+    const rx::ReactiveCommand<CommandParams>& MaterialUpdate() const override { return materialUpdate_; }
+    const rx::ReactiveCommand<std::shared_ptr<ISpotMaterialState::MaterialStates>>& MaterialSet() const override {
+        return materialSet_;
+    }
+    const rx::ReactiveProperty<SpotRendererList>& Renderers() const override { return renderers_; }
     // Whether Pause and Resume can execute (for the pausable-spots query).
     const rx::ReactiveProperty<bool>& CanPause() const { return canPause_; }
     const std::shared_ptr<SpotCalls>& Calls() const { return calls_; }
@@ -52,6 +60,9 @@ private:
     rx::ReactiveProperty<bool> canPause_{true};
     rx::ReactiveCommand<> pause_, resume_, reset_;
     rx::ReactiveProperty<bool> hasAudio_{false};
+    rx::ReactiveCommand<CommandParams> materialUpdate_;
+    rx::ReactiveCommand<std::shared_ptr<ISpotMaterialState::MaterialStates>> materialSet_;
+    rx::ReactiveProperty<SpotRendererList> renderers_{nullptr};
 };
 
 template <typename TResponse>

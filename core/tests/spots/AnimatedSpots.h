@@ -1,14 +1,17 @@
 #pragma once
 // Test spots whose content holds an animator, a clip animation and a particle system, with an
-// animation-based state controller, and a serializer that reads their state type.
+// animation-based state controller, and a serializer that reads their state type (which carries
+// material states too, as model spot types' states do).
 
 #include <memory>
 #include <string>
 
 #include "core/data/ImageSpotResponse.h"
+#include "core/json/ColorJsonConverter.h"
 #include "core/json/JsonDotNetSerializer.h"
 #include "core/spots/AnimationsBasedSpotState.h"
 #include "core/spots/AnimationsBasedStateController.h"
+#include "core/spots/SpotMaterialState.h"
 #include "core/spots/SpotStateTypes.h"
 #include "core/spots/SpotStatesJsonConverter.h"
 #include "core/tests/space/TestSpots.h"
@@ -18,12 +21,15 @@
 namespace korvan::testing {
 
 // An animation-based state under the glTF number, as a model spot type defines it.
-class ModelLikeState final : public AnimationsBasedSpotState {
+class ModelLikeState final : public AnimationsBasedSpotState, public ISpotMaterialState {
 public:
     ModelLikeState() : ModelLikeState(std::string()) {}
     explicit ModelLikeState(std::string uuid) : AnimationsBasedSpotState(std::move(uuid)) { Type = 16; }
     const JsonContract& DynamicJsonContract() const override { return ContractOf<ModelLikeState>(); }
-    static void Describe(JsonFields<ModelLikeState>& fields) { fields.Base<AnimationsBasedSpotState>(); }
+    static void Describe(JsonFields<ModelLikeState>& fields) {
+        fields.Base<AnimationsBasedSpotState>();
+        fields("mats", &ISpotMaterialState::materialStates);
+    }
 };
 
 inline const JsonDotNetSerializer& StatesSerializer() {
@@ -31,7 +37,8 @@ inline const JsonDotNetSerializer& StatesSerializer() {
         auto types = std::make_shared<SpotStateTypes>();
         types->Register<ModelLikeState>();
         auto converter = std::make_shared<SpotStatesJsonConverter>(types);
-        return JsonDotNetSerializer(std::vector<std::shared_ptr<IJsonConverter>>{converter});
+        return JsonDotNetSerializer(
+            std::vector<std::shared_ptr<IJsonConverter>>{converter, std::make_shared<ColorJsonConverter>()});
     }();
     return serializer;
 }
