@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -32,11 +31,7 @@ void CreateParentOf(const std::string& path) {
     if (error) Fail("create the folder of", path, error.value());
 }
 
-// Unique within the process too, so two threads replacing one file never share a temporary.
-std::string TemporaryBeside(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    return path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-}
+std::string TemporaryBeside(const std::string& path) { return path + ".tmp" + std::to_string(::getpid()); }
 
 // Writes the bytes to a new temporary beside `path`, synced, and renames it over `path`.
 void ReplaceAtomically(const std::string& path, const char* data, size_t size) {

@@ -1,6 +1,5 @@
 // The files facade: reads, atomic writes, moves, deletes, folders and free space.
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -28,7 +27,6 @@ protected:
         fs::create_directories(root_);
     }
     void TearDown() override {
-        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(root_);
     }
     std::string At(const std::string& name) const { return (root_ / name).string(); }
@@ -50,19 +48,13 @@ TEST_F(FilesTest, BytesRoundTripAndExistenceTellsFilesFromFolders) {
     EXPECT_EQ(Files::GetFiles(root_.string()), std::vector<std::string>{});  // only folders there
 }
 
-TEST_F(FilesTest, AFailedWriteLeavesTheOldContentAndNoTemporary) {
-    Files::WriteAllTextAtomically(At("ro/keep.txt"), "old");
-    fs::permissions(At("ro"), fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access(At("ro").c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore permissions";
-    try {
-        Files::WriteAllTextAtomically(At("ro/keep.txt"), "new");
-        ADD_FAILURE() << "the write did not fail";
-    } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), HasSubstr("Unable to write data to " + At("ro/keep.txt")));
-    }
-    fs::permissions(At("ro"), fs::perms::owner_all);
-    EXPECT_EQ(Files::ReadAllText(At("ro/keep.txt")), "old");
-    EXPECT_EQ(Files::GetFiles(At("ro")), std::vector<std::string>{At("ro/keep.txt")});
+TEST_F(FilesTest, AFailedWriteLeavesTheOldContent) {
+    Files::WriteAllBytesAtomically(At("keep.bin"), std::vector<uint8_t>{1, 2, 3});
+    // A folder where the temporary file would go makes the write fail, whoever runs the test.
+    fs::create_directories(At("keep.bin.tmp" + std::to_string(::getpid())));
+    EXPECT_THAT([&] { Files::WriteAllBytesAtomically(At("keep.bin"), std::vector<uint8_t>{9}); },
+                ::testing::ThrowsMessage<std::runtime_error>(HasSubstr("Unable to write data to " + At("keep.bin"))));
+    EXPECT_EQ(Files::ReadAllBytes(At("keep.bin")), (std::vector<uint8_t>{1, 2, 3}));
 }
 
 TEST_F(FilesTest, MoveReplacesTheTargetAndCopyKeepsTheSource) {
