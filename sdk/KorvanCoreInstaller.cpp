@@ -6,6 +6,7 @@
 #include "core/data/LocalizationProvider.h"
 #include "core/hit-testing/HitTestingInstaller.h"
 #include "core/player/PlayerCamera.h"
+#include "sdk/DefaultSpaceSwitchActionHandler.h"
 #include "sdk/KorvanSDK.h"
 #include "core/space/SpaceInstaller.h"
 #include "core/space/SpaceModelInstaller.h"
@@ -19,7 +20,8 @@ namespace korvan {
 
 KorvanCoreInstaller::KorvanCoreInstaller(Settings settings)
     : ProjectInstaller("KorvanCoreInstaller"), settings_(std::move(settings)) {
-    if (!settings_.SpaceModelTemplate) settings_.SpaceModelTemplate = SpaceModelTemplate();
+    if (!settings_.SpaceModelTemplate)
+        settings_.SpaceModelTemplate = SpaceModelTemplate([](engine::GameObject& root) { root.AddComponent<SdkSpaceModelInstaller>(); });
     if (!settings_.BackendSettings) settings_.BackendSettings = std::make_shared<BackendSettings>();
     if (!settings_.HitTestingSettings) settings_.HitTestingSettings = RenderBasedHitTestingSettings::Default();
 }

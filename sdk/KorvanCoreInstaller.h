@@ -19,7 +19,8 @@ namespace korvan {
 class KorvanCoreInstaller final : public ProjectInstaller {
 public:
     struct Settings {
-        // The space content template (carrying a SpaceModelInstaller); SpaceModelTemplate() by default.
+        // The space content template (carrying a SpaceModelInstaller); by default SpaceModelTemplate()
+        // with the SDK's SdkSpaceModelInstaller, which gives each space its default space-switch handler.
         std::shared_ptr<engine::Template> SpaceModelTemplate;
         // The spot templates of the types this program builds.
         std::shared_ptr<SpotsSettingsAsset> SpotsSettings;

@@ -55,10 +55,11 @@ void SpaceModelInstaller::OnDestroy() {
     if (disposedSubscription_) disposedSubscription_->Dispose();
 }
 
-std::shared_ptr<engine::Template> SpaceModelTemplate() {
-    return engine::Template::Create("SpaceModel", [](engine::GameObject& root) {
+std::shared_ptr<engine::Template> SpaceModelTemplate(engine::Template::Builder extend) {
+    return engine::Template::Create("SpaceModel", [extend = std::move(extend)](engine::GameObject& root) {
         root.AddComponent<di::GameObjectContext>();
         root.AddComponent<SpaceModelInstaller>();
+        if (extend) extend(root);
     });
 }
 

@@ -25,6 +25,8 @@ private:
 };
 
 // The space content template: a root "SpaceModel" with a GameObjectContext and a SpaceModelInstaller.
-std::shared_ptr<engine::Template> SpaceModelTemplate();
+// `extend`, when given, adds to that root afterwards what the composition root installs in every
+// space (installers of layers above this one).
+std::shared_ptr<engine::Template> SpaceModelTemplate(engine::Template::Builder extend = nullptr);
 
 }  // namespace korvan
