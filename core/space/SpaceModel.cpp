@@ -70,6 +70,7 @@ void SpaceModel::OnDisposed() {
     getActiveAudioSpots_.Dispose();
     getPausableSpots_.Dispose();
     getActivePausableSpots_.Dispose();
+    getProfilerStats_.Dispose();
     disposables_.Dispose();
 }
 

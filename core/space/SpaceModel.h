@@ -15,6 +15,7 @@
 #include "core/space/SpaceState.h"
 #include "core/reactive/Result.h"
 #include "core/spots/ISpotModel.h"
+#include "core/spots/SpotProfilerStats.h"
 #include "platform/di/Inject.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Guid.h"
@@ -98,6 +99,10 @@ public:
     const rx::ReactiveCommand<std::shared_ptr<SpotModelList>>& GetActivePausableSpots() const {
         return getActivePausableSpots_;
     }
+    // Always executable: every spot adds its renderer and material counts to the record.
+    const rx::ReactiveCommand<std::shared_ptr<SpotProfilerStats>>& GetProfilerStats() const {
+        return getProfilerStats_;
+    }
     // SpacePose(Position, Rotation, Scale) after every change of any of the three.
     rx::ReadOnlyReactiveProperty<SpacePose> Pose() const { return pose_; }
 
@@ -130,6 +135,7 @@ private:
     rx::ReactiveCommand<std::shared_ptr<SpaceStateResult>> getState_;
     rx::ReactiveCommand<std::shared_ptr<SpotModelList>> getAudioSpots_, getActiveAudioSpots_, getPausableSpots_,
         getActivePausableSpots_;
+    rx::ReactiveCommand<std::shared_ptr<SpotProfilerStats>> getProfilerStats_;
     rx::ReadOnlyReactiveProperty<SpacePose> pose_;
     CompositeDisposable disposables_;
 };

@@ -2,11 +2,14 @@
 
 #include "core/actions/ActionsInstaller.h"
 #include "core/actions/IsolateSpotController.h"
+#include "core/space/SpaceBoundsController.h"
 #include "core/space/SpaceController.h"
 #include "core/space/SpaceLoadController.h"
 #include "core/space/SpaceModel.h"
+#include "core/space/SpaceProfilerStatsController.h"
 #include "core/space/SpaceSpotsController.h"
 #include "core/space/SpaceStateController.h"
+#include "core/space/SpaceView.h"
 #include "core/spots/SpotsInstaller.h"
 #include "platform/di/GameObjectContext.h"
 #include "platform/engine/GameObject.h"
@@ -27,10 +30,13 @@ void SpaceModelInstaller::InstallBindings() {
     container.BindInterfacesTo<SpaceController>().AsSingle().NonLazy();
     container.BindInterfacesTo<SpaceLoadController>().AsSingle().NonLazy();
     container.BindInterfacesTo<SpaceSpotsController>().AsSingle().NonLazy();
+    container.BindInterfacesTo<SpaceBoundsController>().AsSingle().NonLazy();
     container.BindInterfacesTo<SpaceStateController>().AsSingle().NonLazy();
+    container.BindInterfacesTo<SpaceProfilerStatsController>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<IsolateSpotController>().AsSingle().NonLazy();
 
-    // The space's "[Spots]" object, under the content object with its local pose kept.
+    // The space's "[Spots]" object, under the content object with its local pose kept; the spots
+    // controller puts the spots in it, the space view shows and hides it.
     engine::Ref<engine::Transform> content(&GetTransform());
     container.Bind<engine::Ref<engine::Transform>>()
         .FromMethod([content] {
@@ -40,7 +46,7 @@ void SpaceModelInstaller::InstallBindings() {
         })
         .AsCached()
         .NonLazy()
-        .WhenInjectedInto<SpaceSpotsController>();
+        .WhenInjectedInto<SpaceSpotsController, DefaultSpaceView>();
 }
 
 void SpaceModelInstaller::Start() {
@@ -59,6 +65,7 @@ std::shared_ptr<engine::Template> SpaceModelTemplate(engine::Template::Builder e
     return engine::Template::Create("SpaceModel", [extend = std::move(extend)](engine::GameObject& root) {
         root.AddComponent<di::GameObjectContext>();
         root.AddComponent<SpaceModelInstaller>();
+        root.AddComponent<DefaultSpaceView>();
         if (extend) extend(root);
     });
 }

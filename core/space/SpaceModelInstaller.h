@@ -24,9 +24,9 @@ private:
     DisposablePtr disposedSubscription_;
 };
 
-// The space content template: a root "SpaceModel" with a GameObjectContext and a SpaceModelInstaller.
-// `extend`, when given, adds to that root afterwards what the composition root installs in every
-// space (installers of layers above this one).
+// The space content template: a root "SpaceModel" with a GameObjectContext, a SpaceModelInstaller
+// and a DefaultSpaceView. `extend`, when given, adds to that root afterwards what the composition
+// root installs in every space (installers of layers above this one).
 std::shared_ptr<engine::Template> SpaceModelTemplate(engine::Template::Builder extend = nullptr);
 
 }  // namespace korvan

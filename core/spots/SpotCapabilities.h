@@ -2,6 +2,9 @@
 // Capabilities that spot types add to their models; callers test for them and skip spots that
 // lack them. (Those whose members need the render, media or editor layers join with them.)
 
+#include <memory>
+
+#include "core/spots/SpotProfilerStats.h"
 #include "platform/rx/ReactiveCommand.h"
 #include "platform/rx/ReactiveProperty.h"
 
@@ -42,6 +45,13 @@ class IMediaBasedSpotModel {
 public:
     virtual ~IMediaBasedSpotModel() = default;
     virtual const rx::ReactiveProperty<bool>& HasAudio() const = 0;
+};
+
+// Adds the spot's renderer and material counts to the totals it is executed with (none is ignored).
+class IProfilableSpotModel {
+public:
+    virtual ~IProfilableSpotModel() = default;
+    virtual const rx::ReactiveCommand<std::shared_ptr<SpotProfilerStats>>& GetProfilerStats() const = 0;
 };
 
 // Marks spot types that orient themselves: the editor offers no rotation for them.

@@ -7,9 +7,14 @@
 #include <string>
 
 #include "core/hit-testing/HitTestablesCollection.h"
+#include "core/hit-testing/HitTestablesColorizer.h"
 #include "core/hit-testing/HitTestingInstaller.h"
 #include "core/spots/ISpotModel.h"
+#include "core/spots/RuntimeHitTestablesColorizer.h"
+#include "core/spots/RuntimeProfilerStatsController.h"
 #include "core/spots/SpaceClickEventController.h"
+#include "core/spots/SpotContent.h"
+#include "core/spots/SpotRenderersController.h"
 #include "platform/di/Installer.h"
 #include "platform/di/TypeName.h"
 #include "platform/engine/Component.h"
@@ -25,7 +30,8 @@ std::string ShortTypeName(const std::string& qualified);
 
 // TDerived: the concrete installer; TModel: its model class; TResponse: its record class.
 // InstallBindings of the derived class calls InstallSpotBindings() first, then binds its record
-// (Record()), model and controllers. Once the instance starts, the installer destroys its root
+// (Record()), its content container (BindContentContainer), model and controllers, and the shared
+// spot controllers that apply to its type (the Bind... rows below), each created with the container. Once the instance starts, the installer destroys its root
 // object when the model is disposed. Main thread only.
 template <typename TDerived, typename TModel, typename TResponse>
 class SpotInstaller : public engine::Component, public di::IInstaller, public di::IInjectable {
@@ -50,6 +56,24 @@ protected:
         container.template Bind<engine::Ref<HitTestablesCollection>>().FromInstance(HitTestables);
         BindSpaceClickEventController(container);
         BindHitTestablesColorizer(container);
+    }
+
+    // The object under which the type builds or loads its content.
+    void BindContentContainer(const engine::Ref<engine::Transform>& content) {
+        Container().template Bind<engine::Ref<engine::Transform>>().WithId(std::string(kSpotContentContainerId))
+            .FromInstance(content);
+    }
+    // Colours loaded content for hit testing; nothing where hit testing is not installed.
+    void BindRuntimeHitTestablesColorizer() {
+        auto& container = Container();
+        if (!container.template HasBinding<IHitTestableColorizer>()) return;
+        container.template BindInterfacesAndSelfTo<RuntimeHitTestablesColorizer>().AsSingle().NonLazy();
+    }
+    void BindRuntimeProfilerStatsController() {
+        Container().template BindInterfacesAndSelfTo<RuntimeProfilerStatsController>().AsSingle().NonLazy();
+    }
+    void BindSpotRenderersController() {
+        Container().template BindInterfacesAndSelfTo<SpotRenderersController>().AsSingle().NonLazy();
     }
 
     void Start() override {
