@@ -214,7 +214,7 @@ TEST_F(SpotViewsTest, EveryLoadAndRefreshPublishesANewListOfTheContentsRenderers
     ContainerOf(*spot)->Resolve<SpotRenderersController>()->RefreshRenderers();
     ASSERT_EQ(lists.size(), 3u);
     EXPECT_EQ(*lists[2], (std::vector<engine::Ref<render::Renderer>>{first, second}));
-    EXPECT_EQ(applied, (std::vector<std::size_t>{0, 2, 2}));  // one entry per renderer of the first list
+    EXPECT_EQ(applied, (std::vector<std::size_t>{0, 1, 1}));  // the recorded change, again on every new list
     subscription->Dispose();
     applying->Dispose();
 }
