@@ -22,6 +22,7 @@
 #include "backend/pincodes/IProtectedSpacePincodeInputProvider.h"
 #include "core/json/CoreJsonConverters.h"
 #include "core/json/JsonDotNetSerializer.h"
+#include "core/spots/SpotProfilerStats.h"
 #include "sdk/KorvanCoreInstaller.h"
 #include "sdk/KorvanSDK.h"
 #include "platform/di/ProjectContext.h"
@@ -56,6 +57,8 @@ struct Summary {
     std::size_t spotsCreated = 0;
     std::map<std::string, int> spots;  // record class -> count
     std::vector<SkippedSpot> skipped;
+    Bounds bounds;  // the space's box, in its frame, metres
+    SpotProfilerStats profiler;
     std::vector<std::string> errors;
 };
 
@@ -86,6 +89,10 @@ std::string ShortName(const std::string& qualified) {
     return separator == std::string::npos ? qualified : qualified.substr(separator + 2);
 }
 
+nlohmann::ordered_json ToJson(const Vector3& v) { return {{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
+
+std::string ToText(const Vector3& v) { return fmt::format("({:g}, {:g}, {:g})", v.x, v.y, v.z); }
+
 void PrintJson(const Summary& summary, std::ostream& out) {
     nlohmann::ordered_json json;
     json["state"] = Printable(summary.state);
@@ -95,6 +102,8 @@ void PrintJson(const Summary& summary, std::ostream& out) {
     if (summary.created) {
         json["spotRecords"] = summary.spotRecords;
         json["spotsCreated"] = summary.spotsCreated;
+        json["bounds"] = {{"center", ToJson(summary.bounds.center)}, {"size", ToJson(summary.bounds.Size())}};
+        json["profiler"] = {{"renderers", summary.profiler.Renderers}, {"materials", summary.profiler.Materials}};
     }
     json["spots"] = nlohmann::ordered_json::object();
     for (const auto& [type, count] : summary.spots) json["spots"][Printable(type)] = count;
@@ -118,6 +127,9 @@ void PrintText(const Summary& summary, std::ostream& out) {
         for (const auto& skip : summary.skipped)
             out << "skipped: " << skip.Uuid.ToString() << " (" << Printable(skip.Name) << "): " << Printable(skip.Reason)
                 << "\n";
+        out << "bounds: center " << ToText(summary.bounds.center) << ", size " << ToText(summary.bounds.Size()) << "\n";
+        out << "profiler: " << summary.profiler.Renderers << " renderers, " << summary.profiler.Materials
+            << " materials\n";
     }
     for (const auto& error : summary.errors) out << "error: " << Printable(error) << "\n";
 }
@@ -337,6 +349,10 @@ int LoadAndReport(HeadlessRuntime& runtime, engine::Ref<KorvanSpace> space, Cloc
     summary.progress = model->LoadProgress().Value();
     if (auto errors = model->LoadErrors().Value())
         for (const auto& error : *errors) summary.errors.push_back(Log::Describe(error));
+    summary.bounds = model->Bounds().Value();
+    auto profiler = std::make_shared<SpotProfilerStats>();
+    model->GetProfilerStats().Execute(profiler);
+    summary.profiler = *profiler;
     int code = model->LoadState().Value() == LoadStates::Loaded ? kLoaded : kFailed;
     if (!ended) {
         summary.errors.push_back("the load did not end within " + Seconds(options.timeoutSeconds));

@@ -87,6 +87,25 @@ TEST_F(KorvanCommandTest, ALoadedSpaceExitsZeroAndReportsItsSpotsPerType) {
     EXPECT_THAT(out.str(), HasSubstr("state: Loaded\n"));
 }
 
+TEST_F(KorvanCommandTest, TheReportGivesTheSpacesBoundsAndProfilerTotals) {
+    OpenOptions options = Options(true);
+    options.file = Write("two-scripts.json", R"({"id": "6b1f0c2e-4a7d-4e58-9c3b-7d2e1f0a9b02", "name": "Two scripts",
+        "spotData": [
+          {"type": 17, "guid": "6b1f0c2e-4a7d-4e58-9c3b-000000000011", "textBlob": "", "position": {"x": 2, "y": 0, "z": 0}},
+          {"type": 17, "guid": "6b1f0c2e-4a7d-4e58-9c3b-000000000012", "textBlob": "", "position": {"x": 0, "y": 1, "z": -1}}
+        ]})");
+    EXPECT_EQ(Open(options), kLoaded);
+    auto summary = Summary();
+    EXPECT_EQ(summary["bounds"]["center"], nlohmann::json({{"x", 1.0}, {"y", 0.5}, {"z", -0.5}}));
+    EXPECT_EQ(summary["bounds"]["size"], nlohmann::json({{"x", 2.0}, {"y", 1.0}, {"z", 1.0}}));
+    EXPECT_EQ(summary["profiler"], nlohmann::json({{"renderers", 2}, {"materials", 2}}));  // one each per spot
+
+    options.json = false;
+    EXPECT_EQ(Open(options), kLoaded);
+    EXPECT_THAT(out.str(), HasSubstr("bounds: center (1, 0.5, -0.5), size (2, 1, 1)\n"));
+    EXPECT_THAT(out.str(), HasSubstr("profiler: 2 renderers, 2 materials\n"));
+}
+
 TEST_F(KorvanCommandTest, SkippedSpotsAreListedWithTheirUuidAndReason) {
     EXPECT_EQ(Open("all-skipped.json", true), kLoaded);
     auto summary = Summary();
