@@ -191,16 +191,23 @@ bool RenderBasedHitTester::HitTestAsync(const Ray& ray, std::function<void(const
 
 bool RenderBasedHitTester::StartCameraTest(const engine::Ref<render::Camera>& source) {
     if (!source) return false;
-    for (auto* texture : {static_cast<render::Texture*>(cameraTexture_.get()),
-                          static_cast<render::Texture*>(cameraReadback_.get())}) {
-        if (texture && !texture->IsDestroyed()) texture->Destroy();
-    }
     const int width = std::max(1, static_cast<int>(std::floor(engine::Screen::Width() * settings_->CameraTestRenderScale)));
     const int height =
         std::max(1, static_cast<int>(std::floor(engine::Screen::Height() * settings_->CameraTestRenderScale)));
-    cameraTexture_ = std::make_shared<render::RenderTexture>(width, height, 24);
-    cameraTexture_->SetFilterMode(render::FilterMode::Point);
-    cameraReadback_ = std::make_shared<render::Texture2D>(width, height, render::TextureFormat::ARGB32, false);
+    // The pair of the last test serves again while the size holds: making one costs as much as
+    // drawing the view.
+    const bool reusable = cameraTexture_ && !cameraTexture_->IsDestroyed() && cameraReadback_ &&
+                          !cameraReadback_->IsDestroyed() && cameraTexture_->Width() == width &&
+                          cameraTexture_->Height() == height;
+    if (!reusable) {
+        for (auto* texture : {static_cast<render::Texture*>(cameraTexture_.get()),
+                              static_cast<render::Texture*>(cameraReadback_.get())}) {
+            if (texture && !texture->IsDestroyed()) texture->Destroy();
+        }
+        cameraTexture_ = std::make_shared<render::RenderTexture>(width, height, 24);
+        cameraTexture_->SetFilterMode(render::FilterMode::Point);
+        cameraReadback_ = std::make_shared<render::Texture2D>(width, height, render::TextureFormat::ARGB32, false);
+    }
     const auto& from = source->GetTransform();
     camera_->GetTransform().SetPositionAndRotation(from.Position(), from.Rotation());
     camera_->SetTargetTexture(cameraTexture_);
@@ -220,16 +227,27 @@ void RenderBasedHitTester::ReadCameraPixels() {
 bool RenderBasedHitTester::BuildCameraResult(CameraTestResult& result) {
     counts_.clear();
     entries_->clear();
+    // A run of pixels of one colour is looked up and counted once; alpha (the depth) plays no part.
     std::optional<Color32> previous;
     std::shared_ptr<IHitTestable> previousHit;
-    for (const Color32 pixel : cameraPixels_) {
-        if (IsBlack(pixel)) continue;
-        if (!previous || !(*previous == pixel)) {
-            previous = pixel;
-            map_->GetHitTestId(Opaque(pixel), previousHit);
+    int run = 0;
+    const auto countRun = [&] {
+        if (previousHit && run > 0) counts_[previousHit->Uuid()] += run;
+        run = 0;
+    };
+    for (const Color32 read : cameraPixels_) {
+        const Color32 pixel = Opaque(read);
+        if (previous && *previous == pixel) {
+            ++run;
+            continue;
         }
-        if (previousHit) ++counts_[previousHit->Uuid()];
+        countRun();
+        previous = pixel;
+        previousHit = nullptr;
+        if (!IsBlack(pixel)) map_->GetHitTestId(pixel, previousHit);
+        run = 1;
     }
+    countRun();
     const float total = static_cast<float>(std::max<std::size_t>(1, cameraPixels_.size()));
     for (const auto& [uuid, count] : counts_) {
         entries_->push_back({uuid, std::clamp(static_cast<float>(count) / total, 0.0f, 1.0f)});

@@ -52,6 +52,7 @@ Ref<GameObject> GameObject::Instantiate(const GameObject& original, const Ref<Tr
         to.transform_->localPosition_ = from.transform_->localPosition_;
         to.transform_->localRotation_ = from.transform_->localRotation_;
         to.transform_->localScale_ = from.transform_->localScale_;
+        to.transform_->MarkChanged();
         for (auto& component : from.components_) {
             if (!component->takesPart_) continue;
             std::unique_ptr<Component> clone;

@@ -8,8 +8,13 @@ namespace {
 
 constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 
+// Rounds halves up, as lround would for these values, without its library call: render
+// textures are read back a pixel at a time. NaN gives 0.
 uint8_t ToByte(float channel) {
-    return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+    const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
+    // Below a half (also just below, where adding 0.5 would round up to 1) and NaN.
+    if (!(scaled >= 0.5f)) return 0;
+    return static_cast<uint8_t>(scaled + 0.5f);
 }
 
 int HexDigit(char c) {

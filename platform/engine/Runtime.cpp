@@ -207,7 +207,10 @@ void Core::Free(GameObject& object) {
         std::erase(transform.parent_->children_, &transform);
     else if (auto* scene = FindScene(object.sceneHandle_))
         std::erase(scene->roots, &transform);
-    for (Transform* child : transform.children_) child->parent_ = nullptr;
+    for (Transform* child : transform.children_) {
+        child->parent_ = nullptr;
+        child->MarkChanged();
+    }
     objects.erase(object.GetInstanceID());
 }
 

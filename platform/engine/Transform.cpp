@@ -22,6 +22,7 @@ Transform::Transform() { takesPart_ = false; }
 
 void Transform::MarkChanged() {
     hasChanged_ = true;
+    worldValid_ = false;
     for (Transform* child : children_) child->MarkChanged();
 }
 
@@ -83,9 +84,15 @@ Vector3 Transform::LossyScale() const {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    // Kept: cameras ask for it for every renderer they draw, every render.
+    if (worldValid_) return world_;
+    const glm::mat3 rotation = glm::mat3_cast(localRotation_);
+    glm::mat4 local(1.0f);
+    for (int axis = 0; axis < 3; ++axis) local[axis] = Vector4(rotation[axis] * localScale_[axis], 0.0f);
+    local[3] = Vector4(localPosition_, 1.0f);
+    world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    worldValid_ = true;
+    return world_;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }

@@ -90,6 +90,7 @@ private:
     friend class detail::Core;
     Transform();
 
+    // Sets HasChanged and forgets the world matrix, here and below.
     void MarkChanged();
     std::vector<Transform*>& Siblings() const;
 
@@ -97,6 +98,9 @@ private:
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
     bool hasChanged_ = true;
+    // LocalToWorldMatrix, kept until this pose or an ancestor's changes (MarkChanged).
+    mutable glm::mat4 world_{1.0f};
+    mutable bool worldValid_ = false;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };
