@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <charconv>
 #include <functional>
 #include <map>
 #include <optional>
@@ -23,6 +24,8 @@
 #include "core/json/CoreJsonConverters.h"
 #include "core/json/JsonDotNetSerializer.h"
 #include "core/spots/SpotProfilerStats.h"
+#include "core/space/SpaceUtility.h"
+#include "sdk/KorvanCamera.h"
 #include "sdk/KorvanCoreInstaller.h"
 #include "sdk/KorvanSDK.h"
 #include "platform/di/ProjectContext.h"
@@ -39,8 +42,8 @@ namespace korvan::tool {
 namespace {
 
 constexpr const char* kUsageText =
-    "usage: korvan open FILE [--json]\n"
-    "       korvan open --uuid ID --backend URL [--pincode CODE] [--json]\n"
+    "usage: korvan open FILE [--json] [--ray OX,OY,OZ,DX,DY,DZ] [--camera-test PX,PY,PZ,FX,FY,FZ]\n"
+    "       korvan open --uuid ID --backend URL [--pincode CODE] [--json] [--ray ...] [--camera-test ...]\n"
     "       korvan --help\n";
 
 using Clock = std::chrono::steady_clock;
@@ -60,6 +63,10 @@ struct Summary {
     Bounds bounds;  // the space's box, in its frame, metres
     SpotProfilerStats profiler;
     std::vector<std::string> errors;
+    // --ray: the spot hit (empty on a miss) and the estimated distance in metres.
+    std::optional<std::pair<Guid, float>> ray;
+    // --camera-test: each visible spot and its share of the image, largest first.
+    std::optional<std::vector<KorvanCameraTestResult::Spot>> cameraTest;
 };
 
 // Text as it may be printed: valid UTF-8 stays as it is, every byte of a malformed sequence
@@ -113,6 +120,15 @@ void PrintJson(const Summary& summary, std::ostream& out) {
             {{"id", skip.Uuid.ToString()}, {"name", Printable(skip.Name)}, {"reason", Printable(skip.Reason)}});
     json["errors"] = nlohmann::ordered_json::array();
     for (const auto& error : summary.errors) json["errors"].push_back(Printable(error));
+    if (summary.ray) {
+        const auto& [uuid, distance] = *summary.ray;
+        json["ray"] = {{"uuid", uuid == Guid() ? std::string() : uuid.ToString()}, {"distance", distance}};
+    }
+    if (summary.cameraTest) {
+        json["cameraTest"] = nlohmann::ordered_json::array();
+        for (const auto& spot : *summary.cameraTest)
+            json["cameraTest"].push_back({{"uuid", spot.Uuid.ToString()}, {"share", spot.ScreenFillPercentage}});
+    }
     out << json.dump(2) << "\n";
 }
 
@@ -130,6 +146,19 @@ void PrintText(const Summary& summary, std::ostream& out) {
         out << "bounds: center " << ToText(summary.bounds.center) << ", size " << ToText(summary.bounds.Size()) << "\n";
         out << "profiler: " << summary.profiler.Renderers << " renderers, " << summary.profiler.Materials
             << " materials\n";
+    }
+    if (summary.ray) {
+        const auto& [uuid, distance] = *summary.ray;
+        if (uuid == Guid())
+            out << "ray: no spot hit\n";
+        else
+            out << "ray: " << uuid.ToString() << " at " << fmt::format("{:g}", distance) << " m\n";
+    }
+    if (summary.cameraTest) {
+        if (summary.cameraTest->empty()) out << "camera test: no spot visible\n";
+        for (const auto& spot : *summary.cameraTest)
+            out << "camera test: " << spot.Uuid.ToString() << " " << fmt::format("{:g}", spot.ScreenFillPercentage)
+                << "\n";
     }
     for (const auto& error : summary.errors) out << "error: " << Printable(error) << "\n";
 }
@@ -319,6 +348,40 @@ int ReportUnsupported(const SpaceUnsupportedException& unsupported, Summary& sum
 
 std::string Seconds(double seconds) { return fmt::format("{:g} s", seconds); }
 
+// The first spot along the ray and its distance, both in the space's frame. The estimate is a
+// 255th of the distance limit, so the test is repeated with a limit just beyond it while that
+// sharpens it.
+std::pair<Guid, float> TestRay(const SpaceModel& space, const PointAndDirection& ray, float limit) {
+    const Vector3 origin = SpaceUtility::LocalToWorld(space, ray.point);
+    const Vector3 direction = SpaceUtility::LocalToWorld(space, ray.point + ray.direction) - origin;
+    KorvanRaycastHitResult hit;
+    if (!KorvanSDK::Raycast(origin, direction, hit, -1, limit)) return {Guid(), 0.0f};
+    for (int pass = 0; pass < 3; ++pass) {
+        const float nearer = hit.Distance + 2.0f * limit / 255.0f;
+        if (!(nearer < 0.5f * limit)) break;
+        KorvanRaycastHitResult sharper;
+        if (!KorvanSDK::Raycast(origin, direction, sharper, -1, nearer)) break;
+        hit = sharper;
+        limit = nearer;
+    }
+    return {hit.Uuid, glm::length(SpaceUtility::WorldToLocal(space, hit.Point) - ray.point)};
+}
+
+// What a player camera placed in the space sees, as the SDK's camera test tells it.
+std::vector<KorvanCameraTestResult::Spot> TestCamera(const SpaceModel& space, const PointAndDirection& view) {
+    const Vector3 position = SpaceUtility::LocalToWorld(space, view.point);
+    const Vector3 forward = SpaceUtility::LocalToWorld(space, view.point + view.direction) - position;
+    auto object = engine::GameObject::Create("korvan --camera-test");
+    object->GetTransform().SetPositionAndRotation(position, LookRotation(forward));
+    auto eyes = object->AddComponent<KorvanCamera>();
+    eyes->camera()->SetEnabled(false);  // it renders only for the test
+    KorvanCameraTestResult result;
+    KorvanSDK::CameraTest(result);
+    auto spots = result.Spots();
+    engine::Object::DestroyImmediate(engine::Ref<engine::Object>(object.Get()));
+    return spots;
+}
+
 // Loads a space made from its record, reports it and destroys it.
 int LoadAndReport(HeadlessRuntime& runtime, engine::Ref<KorvanSpace> space, Clock::time_point deadline,
                   const OpenOptions& options, std::ostream& out) {
@@ -353,6 +416,8 @@ int LoadAndReport(HeadlessRuntime& runtime, engine::Ref<KorvanSpace> space, Cloc
     auto profiler = std::make_shared<SpotProfilerStats>();
     model->GetProfilerStats().Execute(profiler);
     summary.profiler = *profiler;
+    if (options.ray) summary.ray = TestRay(*model, *options.ray, options.rayDistance);
+    if (options.cameraTest) summary.cameraTest = TestCamera(*model, *options.cameraTest);
     int code = model->LoadState().Value() == LoadStates::Loaded ? kLoaded : kFailed;
     if (!ended) {
         summary.errors.push_back("the load did not end within " + Seconds(options.timeoutSeconds));
@@ -424,6 +489,23 @@ int OpenFromBackend(const OpenOptions& options, std::ostream& out) {
 
 }  // namespace
 
+std::optional<PointAndDirection> ParsePointAndDirection(const std::string& text) {
+    float numbers[6];
+    std::size_t start = 0;
+    for (int i = 0; i < 6; ++i) {
+        const std::size_t end = i < 5 ? text.find(',', start) : text.size();
+        if (end == std::string::npos) return std::nullopt;
+        const char* first = text.data() + start;
+        const char* last = text.data() + end;
+        const auto [stop, error] = std::from_chars(first, last, numbers[i]);
+        if (first == last || error != std::errc() || stop != last || !std::isfinite(numbers[i])) return std::nullopt;
+        start = end + 1;
+    }
+    PointAndDirection value{{numbers[0], numbers[1], numbers[2]}, {numbers[3], numbers[4], numbers[5]}};
+    if (value.direction == Vector3(0.0f)) return std::nullopt;
+    return value;
+}
+
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     if (std::any_of(arguments.begin(), arguments.end(),
                     [](const std::string& argument) { return argument == "--help" || argument == "-h"; })) {
@@ -452,6 +534,19 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             ++i;  // its value, read above
         } else if (argument == "--json") {
             options.json = true;
+        } else if (argument == "--ray" || argument == "--camera-test") {
+            const bool ray = argument == "--ray";
+            const char* shape = ray ? "OX,OY,OZ,DX,DY,DZ" : "PX,PY,PZ,FX,FY,FZ";
+            std::optional<PointAndDirection> value;
+            if (i + 1 < rest.size()) value = ParsePointAndDirection(rest[++i]);
+            if (!value) {
+                err << "korvan: " << argument << " takes " << shape
+                    << ": six numbers in metres separated by commas, the direction not zero";
+                if (i < rest.size() && rest[i] != argument) err << " (got '" << Printable(rest[i]) << "')";
+                err << "\n" << kUsageText;
+                return kUsage;
+            }
+            (ray ? options.ray : options.cameraTest) = *value;
         } else if (!argument.empty() && argument[0] == '-') {
             err << "korvan: unknown option " << argument << "\n" << kUsageText;
             return kUsage;

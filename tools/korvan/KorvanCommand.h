@@ -1,15 +1,18 @@
 #pragma once
 // The `korvan` program's commands, apart from main() so that tests can run them.
 //
-//   korvan open FILE [--json]
-//   korvan open --uuid ID --backend URL [--pincode CODE] [--json]
+//   korvan open FILE [--json] [--ray OX,OY,OZ,DX,DY,DZ] [--camera-test PX,PY,PZ,FX,FY,FZ]
+//   korvan open --uuid ID --backend URL [--pincode CODE] [--json] [--ray ...] [--camera-test ...]
 //
 // `open` starts the headless runtime, takes the space record from FILE (JSON) or fetches the
 // space ID from the backend at URL (its base address, e.g. https://host/api/v2) through
 // KorvanSDK, loads it, reports the load progress as it changes and the final state with every
 // collected error; with --json it prints one JSON summary instead (state, progress, spot records
 // and spots created, spots per type, skipped spots, errors). CODE answers a protected space's
-// pincode question; it is never remembered. `korvan --help` prints the usage.
+// pincode question; it is never remembered. After loading, --ray reports the spot a ray from O
+// along D meets first and its estimated distance, and --camera-test each spot a player camera at P
+// looking along F sees and its share of the image; both in metres in the space's frame. `korvan
+// --help` prints the usage.
 
 #include <cstdint>
 #include <iosfwd>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "backend/service/OpenSpaceFromBackend.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Runtime.h"
 
 namespace korvan::tool {
@@ -32,6 +36,15 @@ enum ExitCode : int {
     kUsage = 64,
 };
 
+// A point and a direction (not zero), in metres in the space's frame.
+struct PointAndDirection {
+    Vector3 point{0.0f};
+    Vector3 direction{0.0f, 0.0f, 1.0f};
+};
+
+// "X,Y,Z,DX,DY,DZ": six finite numbers, the last three not all zero; none otherwise.
+std::optional<PointAndDirection> ParsePointAndDirection(const std::string& text);
+
 struct OpenOptions {
     // The file form: the record's file.
     std::string file;
@@ -43,7 +56,15 @@ struct OpenOptions {
     double timeoutSeconds = 300.0;
     // A space file larger than this is refused before it is read.
     std::uint64_t maxFileBytes = 64 * 1024 * 1024;
+    // The screen size is the runtime's (1920 x 1080 unless set): the camera test sees that image.
     engine::RuntimeSettings runtime;
+    // --ray: the ray to test once the space has loaded.
+    std::optional<PointAndDirection> ray;
+    // How far the ray looks, metres. Its first estimate is within a 255th of this; the test is
+    // repeated with the nearer limits that the estimate allows to sharpen it.
+    float rayDistance = 1000.0f;
+    // --camera-test: where the player camera stands and where it looks.
+    std::optional<PointAndDirection> cameraTest;
 };
 
 // Runs the command line (without the program name); output goes to `out`, diagnostics to `err`.

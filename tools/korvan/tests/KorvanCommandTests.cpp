@@ -193,6 +193,49 @@ TEST_F(KorvanCommandTest, AnUnreadableOrMalformedFileIsReportedAsBadInput) {
     EXPECT_THAT(out.str(), HasSubstr("cannot read"));
 }
 
+// The shipped spot types draw nothing, so a ray misses and a camera sees no spot; the hit paths
+// are the SDK's and are tested with box spots there.
+TEST_F(KorvanCommandTest, ARayAndACameraTestRunAfterLoading) {
+    OpenOptions options = Options(true);
+    options.file = std::string(KORVAN_SOURCE_DIR) + "/testdata/spaces/code-and-unknown.json";
+    options.ray = ParsePointAndDirection("0,1.5,-2,0,0,1");
+    options.cameraTest = ParsePointAndDirection("0,1.5,-2,0,0,1");
+    ASSERT_EQ(Open(options), kLoaded);
+    EXPECT_EQ(Summary()["ray"], nlohmann::json({{"uuid", ""}, {"distance", 0.0}}));
+    EXPECT_EQ(Summary()["cameraTest"], nlohmann::json::array());
+
+    options.json = false;
+    ASSERT_EQ(Open(options), kLoaded);
+    EXPECT_THAT(out.str(), HasSubstr("ray: no spot hit\n"));
+    EXPECT_THAT(out.str(), HasSubstr("camera test: no spot visible\n"));
+    // Without the options, neither is reported.
+    EXPECT_EQ(Open("code-and-unknown.json", true), kLoaded);
+    EXPECT_FALSE(Summary().contains("ray"));
+    EXPECT_FALSE(Summary().contains("cameraTest"));
+}
+
+TEST(KorvanCommandLine, MalformedVectorsAreWrongUsage) {
+    const std::vector<std::string> wrong = {
+        "",           "1,2,3",     "1,2,3,4,5,6,7", "a,b,c,d,e,f", "1,2,3,0,0,0",
+        "1,2,3,4,5,nan", "1,,3,4,5,6", "1,2,3,4,5,6,", "1 ,2,3,4,5,6", "1e99,2,3,4,5,6",
+    };
+    for (const char* option : {"--ray", "--camera-test"}) {
+        for (const auto& value : wrong) {
+            std::ostringstream out, err;
+            EXPECT_EQ(korvan::tool::Run({"open", "a.json", option, value}, out, err), kUsage) << option << " " << value;
+            EXPECT_THAT(err.str(), HasSubstr(std::string(option) + " takes ")) << value;
+            EXPECT_THAT(err.str(), HasSubstr("(got '" + value + "')")) << value;
+        }
+        std::ostringstream out, err;
+        EXPECT_EQ(korvan::tool::Run({"open", "a.json", option}, out, err), kUsage) << option;
+        EXPECT_THAT(err.str(), HasSubstr("six numbers in metres"));
+    }
+    const auto parsed = ParsePointAndDirection("-1.5,2,3e0,0,0,-1");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(korvan::Vector3(-1.5f, 2, 3), parsed->point);
+    EXPECT_EQ(korvan::Vector3(0, 0, -1), parsed->direction);
+}
+
 TEST(KorvanCommandLine, HelpPrintsTheUsageOnStandardOutput) {
     for (const char* help : {"--help", "-h"}) {
         std::ostringstream out, err;
