@@ -22,6 +22,7 @@ class ClearCacheHelper;
 // controller is disposed first).
 class ClearCachesController final : public IDisposable {
 public:
+    using Interfaces = di::Interfaces<>;
     using Inject = di::Inject<IAssetCache<ByteArray>>;
     explicit ClearCachesController(std::shared_ptr<IAssetCache<ByteArray>> bytesCache);
     ~ClearCachesController() override;
