@@ -8,6 +8,9 @@
 #include "core/player/PlayerCamera.h"
 #include "sdk/DefaultSpaceSwitchActionHandler.h"
 #include "sdk/KorvanSDK.h"
+#include "spots/assets/AssetCaches.h"
+#include "spots/assets/AssetDownloaders.h"
+#include "spots/assets/AssetInstallers.h"
 #include "core/space/SpaceInstaller.h"
 #include "core/space/SpaceModelInstaller.h"
 #include "core/settings/SettingsProvider.h"
@@ -21,7 +24,10 @@ namespace korvan {
 KorvanCoreInstaller::KorvanCoreInstaller(Settings settings)
     : ProjectInstaller("KorvanCoreInstaller"), settings_(std::move(settings)) {
     if (!settings_.SpaceModelTemplate)
-        settings_.SpaceModelTemplate = SpaceModelTemplate([](engine::GameObject& root) { root.AddComponent<SdkSpaceModelInstaller>(); });
+        settings_.SpaceModelTemplate = SpaceModelTemplate([](engine::GameObject& root) {
+            root.AddComponent<SdkSpaceModelInstaller>();
+            root.AddComponent<SpaceAssetsInstaller>();
+        });
     if (!settings_.BackendSettings) settings_.BackendSettings = std::make_shared<BackendSettings>();
     if (!settings_.HitTestingSettings) settings_.HitTestingSettings = RenderBasedHitTestingSettings::Default();
 }
@@ -35,6 +41,8 @@ void KorvanCoreInstaller::Install() {
         .FromInstance(settings_.HitTestingSettings)
         .WhenInjectedInto<HitTestingInstaller>();
     container.Install<SpaceInstaller>();
+    container.Install<CacheClearingInstaller>();
+    container.Install<DownloadersInstaller>();
     container.Install<BackendInstaller>();
     container.Install<HitTestingInstaller>();
 
@@ -69,10 +77,13 @@ void KorvanCoreInstaller::Install() {
         .AsSingle();
     container.Bind<IStringObfuscator>().To<XorStringObfucator>().AsSingle();
 
-    // From a private sub-container, where the facade's own texture downloader and cache will live.
+    // From a private sub-container, with the facade's own texture downloader and cache.
     container.Bind<KorvanSDK::DependenciesContainer>()
         .FromSubContainerResolve([](di::DiContainer& facade) {
             facade.Bind<KorvanSDK::DependenciesContainer>().AsSingle().NonLazy();
+            facade.BindInterfacesTo<Texture2DDownloader>().AsSingle();
+            facade.BindInterfacesTo<Texture2DCache>().AsSingle();
+            facade.Bind<SdkTextures>().AsSingle();
         })
         .AsCached()
         .NonLazy();

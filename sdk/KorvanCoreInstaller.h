@@ -20,7 +20,8 @@ class KorvanCoreInstaller final : public ProjectInstaller {
 public:
     struct Settings {
         // The space content template (carrying a SpaceModelInstaller); by default SpaceModelTemplate()
-        // with the SDK's SdkSpaceModelInstaller, which gives each space its default space-switch handler.
+        // with the SDK's SdkSpaceModelInstaller, which gives each space its default space-switch handler,
+        // and the asset pipeline's SpaceAssetsInstaller (shared requests, cache clearing).
         std::shared_ptr<engine::Template> SpaceModelTemplate;
         // The spot templates of the types this program builds.
         std::shared_ptr<SpotsSettingsAsset> SpotsSettings;

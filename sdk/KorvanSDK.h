@@ -28,6 +28,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Version.h"
 #include "platform/rx/CancellationToken.h"
+#include "sdk/SdkTextures.h"
 
 namespace korvan {
 
@@ -52,7 +53,7 @@ public:
         using Inject = di::Inject<IPlayerCameraManager, IPlayerHandOrControllersManager, IOpenUrlActionHandlerManager,
                                   ISpaceSwitchManager, IQuestionActionHandlerManager, ISpaceInputModel, IPlayerCamera,
                                   SpaceModelFactory, IProtectedSpacePincodeInputProviderManager,
-                                  IProtectedSpacePincodeCache, IHitTester, IBackendService>;
+                                  IProtectedSpacePincodeCache, IHitTester, IBackendService, SdkTextures>;
         DependenciesContainer(std::shared_ptr<IPlayerCameraManager> playerCameraManager,
                               std::shared_ptr<IPlayerHandOrControllersManager> playerHandOrControllersManager,
                               std::shared_ptr<IOpenUrlActionHandlerManager> openUrlActionManager,
@@ -64,7 +65,8 @@ public:
                               std::shared_ptr<IProtectedSpacePincodeInputProviderManager> pincodeInputProviderManager,
                               std::shared_ptr<IProtectedSpacePincodeCache> pincodeCache,
                               std::shared_ptr<IHitTester> hitTester,
-                              std::shared_ptr<IBackendService> backendService)
+                              std::shared_ptr<IBackendService> backendService,
+                              std::shared_ptr<SdkTextures> textures)
             : playerCameraManager(std::move(playerCameraManager)),
               playerHandOrControllersManager(std::move(playerHandOrControllersManager)),
               openUrlActionManager(std::move(openUrlActionManager)),
@@ -76,9 +78,9 @@ public:
               pincodeInputProviderManager(std::move(pincodeInputProviderManager)),
               pincodeCache(std::move(pincodeCache)),
               hitTester(std::move(hitTester)),
-              backendService(std::move(backendService)) {}
+              backendService(std::move(backendService)),
+              textures(std::move(textures)) {}
 
-        // The textures join here with their subsystem.
         const std::shared_ptr<IPlayerCameraManager> playerCameraManager;
         const std::shared_ptr<IPlayerHandOrControllersManager> playerHandOrControllersManager;
         const std::shared_ptr<IOpenUrlActionHandlerManager> openUrlActionManager;
@@ -92,6 +94,8 @@ public:
         const std::shared_ptr<IProtectedSpacePincodeCache> pincodeCache;
         const std::shared_ptr<IHitTester> hitTester;
         const std::shared_ptr<IBackendService> backendService;
+        // The facade's own texture downloader and cache.
+        const std::shared_ptr<SdkTextures> textures;
     };
 
     // Hooks the project context's installation: before it, every ProjectInstaller registered
@@ -220,6 +224,30 @@ public:
     // Ends the selection; the uuid is not used.
     [[deprecated(KORVAN_SDK_COMPATIBILITY)]] static void ExecuteSelectExited(const Guid& spotUuid);
 #undef KORVAN_SDK_COMPATIBILITY
+    // ---------------------------------------------------------------------------------------
+
+    // ---- Textures -------------------------------------------------------------------------
+    // 2D textures from URLs through the facade's own texture cache and downloader (see
+    // SdkTextures): a cached texture that still exists comes at once, else the URL is downloaded
+    // once. The forms without a token cannot be cancelled; those without a progress handler
+    // report no progress.
+    using LoadTextureResultHandler = SdkTextures::ResultHandler;
+    using LoadTextureProgressHandler = SdkTextures::ProgressHandler;
+    using LoadTextureErrorHandler = SdkTextures::ErrorHandler;
+    static void LoadTexture(const LoadAssetRequest& request, LoadTextureResultHandler resultHandler,
+                            LoadTextureErrorHandler errorHandler);
+    static void LoadTexture(const LoadAssetRequest& request, LoadTextureResultHandler resultHandler,
+                            LoadTextureErrorHandler errorHandler, const CancellationToken& cancellation);
+    static void LoadTexture(const LoadAssetRequest& request, LoadTextureResultHandler resultHandler,
+                            LoadTextureProgressHandler progressHandler, LoadTextureErrorHandler errorHandler);
+    static void LoadTexture(const LoadAssetRequest& request, LoadTextureResultHandler resultHandler,
+                            LoadTextureProgressHandler progressHandler, LoadTextureErrorHandler errorHandler,
+                            const CancellationToken& cancellation);
+    // Unloads a texture the facade delivered (by its URL) or destroys any other that still
+    // exists; false for none or a destroyed texture. Nothing is counted: other users lose it too.
+    static bool UnloadTexture(const std::shared_ptr<render::Texture2D>& texture);
+    // Destroys the texture cached for the URL; true when the cache had an entry for it.
+    static bool UnloadTexture(const std::string& textureUrl);
     // ---------------------------------------------------------------------------------------
 
     // The facade's dependencies; none before the project container is installed.
