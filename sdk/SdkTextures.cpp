@@ -50,7 +50,14 @@ void SdkTextures::LoadTexture(const LoadAssetRequest& request, ResultHandler res
         if (self && !self->cancelled && !self->ended && self->progressHandler) self->progressHandler(progress);
     });
     auto subscription = download.Retry(3).Take(1).Subscribe(
-        [this, load](const std::shared_ptr<render::Texture2D>& texture) { Deliver(load, texture, true); },
+        [self = weak_from_this(), load](const std::shared_ptr<render::Texture2D>& texture) {
+            if (auto textures = self.lock()) {
+                textures->Deliver(load, texture, true);
+            } else {
+                load->End();
+                if (texture) texture->Destroy();
+            }
+        },
         [load](std::exception_ptr error) {
             const bool report = !load->cancelled && !load->ended;
             load->End();

@@ -28,9 +28,10 @@ struct LoadAssetResult {
     const std::shared_ptr<TAsset> Asset;
 };
 
-// One for the facade, in its private container. Main thread only. These textures are apart from
-// the ones spots load, and are not counted: unloading destroys a texture whoever shows it.
-class SdkTextures final {
+// One for the facade, in its private container; made with std::make_shared (a download in flight
+// holds it weakly). Main thread only. These textures are apart from the ones spots load, and are
+// not counted: unloading destroys a texture whoever shows it.
+class SdkTextures final : public std::enable_shared_from_this<SdkTextures> {
 public:
     using ResultHandler = std::function<void(const LoadAssetResult<render::Texture2D>&)>;
     using ProgressHandler = std::function<void(float)>;
