@@ -94,6 +94,23 @@ void Mesh::Clear() {
     colors_.clear();
     subMeshes_.assign(1, {});
     bounds_ = Bounds();
+    blendShapes_.clear();
+}
+
+void Mesh::AddBlendShapeFrame(const std::string& name, BlendShapeFrame frame) {
+    CheckLength(frame.deltaVertices, "blend shape vertex deltas");
+    CheckLength(frame.deltaNormals, "blend shape normal deltas");
+    CheckLength(frame.deltaTangents, "blend shape tangent deltas");
+    auto shape = std::find_if(blendShapes_.begin(), blendShapes_.end(),
+                              [&](const BlendShape& candidate) { return candidate.name == name; });
+    if (shape != blendShapes_.end()) {
+        if (!shape->frames.empty() && !(frame.weight > shape->frames.back().weight))
+            throw std::invalid_argument("blend shape '" + name + "': frame weights must rise");
+        shape->frames.push_back(std::move(frame));
+        return;
+    }
+    blendShapes_.push_back({name, {}});
+    blendShapes_.back().frames.push_back(std::move(frame));
 }
 
 }  // namespace korvan::render

@@ -9,6 +9,20 @@
 
 namespace korvan::render {
 
+// One frame of a blend shape: at `weight` the vertices have moved by the deltas (each list empty
+// or as long as the vertices).
+struct BlendShapeFrame {
+    float weight = 0.0f;
+    std::vector<Vector3> deltaVertices;
+    std::vector<Vector3> deltaNormals;
+    std::vector<Vector3> deltaTangents;
+};
+
+struct BlendShape {
+    std::string name;
+    std::vector<BlendShapeFrame> frames;  // by rising weight
+};
+
 // Shared (std::shared_ptr); main-thread only. Triangles list vertex indices three at a time; a
 // front face shows its vertices clockwise. Per-vertex arrays are empty or as long as the vertices;
 // a setter given another length, or triangles with an index outside the vertices or a count not a
@@ -42,7 +56,17 @@ public:
     const Bounds& GetBounds() const { return bounds_; }
     void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
     void RecalculateBounds();
+    // Also removes the blend shapes.
     void Clear();
+
+    // Blend shapes in index order.
+    const std::vector<BlendShape>& BlendShapes() const { return blendShapes_; }
+    int BlendShapeCount() const { return static_cast<int>(blendShapes_.size()); }
+    // Adds a frame to the shape `name`, a new shape at the end when none has that name. Fails with
+    // std::invalid_argument, leaving the mesh unchanged, when a delta list is neither empty nor as
+    // long as the vertices, or the weight is not above the shape's last frame's.
+    void AddBlendShapeFrame(const std::string& name, BlendShapeFrame frame);
+    void ClearBlendShapes() { blendShapes_.clear(); }
 
 private:
     template <typename T>
@@ -55,6 +79,7 @@ private:
     std::vector<Color> colors_;
     std::vector<std::vector<int>> subMeshes_{1};
     Bounds bounds_;
+    std::vector<BlendShape> blendShapes_;
 };
 
 }  // namespace korvan::render

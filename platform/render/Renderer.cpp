@@ -20,7 +20,9 @@ detail::IndexedList<Renderer>& LiveList() {
 
 Renderer::Renderer(const Renderer& other)
     : Component(other), materials_(other.materials_), ownMaterial_(other.materials_.size(), false),
-      block_(other.block_), slotBlocks_(other.slotBlocks_) {}
+      block_(other.block_), slotBlocks_(other.slotBlocks_), lightmapIndex_(other.lightmapIndex_),
+      lightmapScaleOffset_(other.lightmapScaleOffset_), castShadows_(other.castShadows_),
+      receiveShadows_(other.receiveShadows_), partOfStaticBatch_(other.partOfStaticBatch_) {}
 
 Renderer::~Renderer() { Unlist(); }
 

@@ -45,6 +45,21 @@ public:
     const MaterialPropertyBlock* SlotBlock(int slot) const;
 
     int Layer() const;
+
+    // Baked lighting: the index into LightmapSettings::Lightmaps() (-1: none) and the rectangle of
+    // that lightmap this renderer reads (scale x, y, offset x, y).
+    int LightmapIndex() const { return lightmapIndex_; }
+    void SetLightmapIndex(int index) { lightmapIndex_ = index; }
+    const Vector4& LightmapScaleOffset() const { return lightmapScaleOffset_; }
+    void SetLightmapScaleOffset(const Vector4& scaleOffset) { lightmapScaleOffset_ = scaleOffset; }
+    bool CastShadows() const { return castShadows_; }
+    void SetCastShadows(bool cast) { castShadows_ = cast; }
+    bool ReceiveShadows() const { return receiveShadows_; }
+    void SetReceiveShadows(bool receive) { receiveShadows_ = receive; }
+    // Set by whoever merges static meshes into one batch; such renderers cannot change lightmaps.
+    bool IsPartOfStaticBatch() const { return partOfStaticBatch_; }
+    void SetPartOfStaticBatch(bool part) { partOfStaticBatch_ = part; }
+
     // The box around what it draws, in world space.
     virtual Bounds WorldBounds() const = 0;
     // What it draws; none for renderers without a mesh.
@@ -70,6 +85,11 @@ private:
     std::vector<bool> ownMaterial_;  // slot holds this renderer's copy
     MaterialPropertyBlock block_;
     std::vector<MaterialPropertyBlock> slotBlocks_;
+    int lightmapIndex_ = -1;
+    Vector4 lightmapScaleOffset_{1.0f, 1.0f, 0.0f, 0.0f};
+    bool castShadows_ = true;
+    bool receiveShadows_ = true;
+    bool partOfStaticBatch_ = false;
     int liveIndex_ = -1;
 };
 
@@ -95,6 +115,23 @@ public:
 
     Bounds WorldBounds() const override;
     const Mesh* DrawnMesh() const override;
+
+private:
+    std::shared_ptr<Mesh> mesh_;
+};
+
+// Draws a mesh that carries blend shapes (and, in a full engine, bones); here it draws the shared
+// mesh as it is.
+class SkinnedMeshRenderer final : public engine::CopyableComponent<SkinnedMeshRenderer, Renderer> {
+public:
+    SkinnedMeshRenderer() = default;
+    SkinnedMeshRenderer(const SkinnedMeshRenderer&) = default;
+
+    const std::shared_ptr<Mesh>& SharedMesh() const { return mesh_; }
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+
+    Bounds WorldBounds() const override { return ToWorld(mesh_ ? mesh_->GetBounds() : Bounds()); }
+    const Mesh* DrawnMesh() const override { return mesh_.get(); }
 
 private:
     std::shared_ptr<Mesh> mesh_;
