@@ -65,6 +65,7 @@ struct Runtime {
     Runtime() {
         KorvanCoreInstaller::Settings settings;
         settings.SpotsSettings = std::make_shared<SpotsSettingsAsset>(BuiltInSpotTemplates());
+        settings.RuntimeShaders.ListFromBackend = false;  // nothing reaches a backend
         engine::Resources::Add("Installers/KorvanCoreInstaller", std::make_shared<KorvanCoreInstaller>(settings));
         KorvanSDK::Initialize();
         di::ProjectContext::Instance().Install();

@@ -11,6 +11,8 @@
 #include "spots/assets/AssetCaches.h"
 #include "spots/assets/AssetDownloaders.h"
 #include "spots/assets/AssetInstallers.h"
+#include "spots/assets/shaders/RuntimeShadersFilesRepository.h"
+#include "spots/assets/shaders/RuntimeShadersWithFileCache.h"
 #include "core/space/SpaceInstaller.h"
 #include "core/space/SpaceModelInstaller.h"
 #include "core/settings/SettingsProvider.h"
@@ -47,10 +49,8 @@ void KorvanCoreInstaller::Install() {
     container.Install<HitTestingInstaller>();
 
     container.Bind<RuntimeShadersSettings>().FromInstance(settings_.RuntimeShaders);
-    if (settings_.RuntimeShaders.BundlesAvailable)
-        container.BindInterfacesTo<BuiltInRuntimeShaders>().AsSingle().NonLazy();
-    else
-        container.BindInterfacesTo<UnavailableRuntimeShaders>().AsSingle().NonLazy();
+    container.BindInterfacesTo<RuntimeShadersFilesRepository>().AsSingle();
+    container.BindInterfacesTo<RuntimeShadersWithFileCache>().AsSingle().NonLazy();
 
     container.BindInterfacesTo<OpenUrlActionHandlerManager>().AsSingle();
     container.BindInterfacesTo<QuestionActionHandlerManager>().AsSingle();

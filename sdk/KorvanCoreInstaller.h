@@ -10,7 +10,7 @@
 #include "core/space/ProjectInstaller.h"
 #include "core/spots/SpotTemplates.h"
 #include "platform/engine/Template.h"
-#include "spots/assets/LocalRuntimeShaders.h"
+#include "spots/assets/shaders/RuntimeShadersSettings.h"
 
 namespace korvan {
 
@@ -25,7 +25,7 @@ public:
         std::shared_ptr<engine::Template> SpaceModelTemplate;
         // The spot templates of the types this program builds.
         std::shared_ptr<SpotsSettingsAsset> SpotsSettings;
-        // Which runtime shader service is bound until the shader bundles come from the backend.
+        // Where the runtime shader bundles are kept and whether their list comes from the backend.
         RuntimeShadersSettings RuntimeShaders;
         // The backend core's base address and request settings, given to the backend installer
         // only; the defaults when none.

@@ -18,7 +18,14 @@ namespace korvan::testing {
 
 class SpaceHarness {
 public:
-    explicit SpaceHarness(std::shared_ptr<SpotTemplates> templates, RuntimeShadersSettings shaders = {},
+    // Runtime shaders without a list from the backend: ready at once, with none.
+    static RuntimeShadersSettings LocalShaders() {
+        RuntimeShadersSettings settings;
+        settings.ListFromBackend = false;
+        return settings;
+    }
+
+    explicit SpaceHarness(std::shared_ptr<SpotTemplates> templates, RuntimeShadersSettings shaders = LocalShaders(),
                           std::shared_ptr<BackendSettings> backend = nullptr) {
         logSubscription_ = Log::OnMessage([this](const LogMessage& message) {
             if (message.level >= LogLevel::Error) errors.push_back(message.text);

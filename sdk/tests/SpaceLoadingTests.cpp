@@ -10,6 +10,8 @@
 #include "core/data/BlocksSpotResponse.h"
 #include "core/data/VideoSpotResponse.h"
 #include "sdk/tests/SpaceHarness.h"
+#include "core/assets/IRuntimeShaders.h"
+#include "platform/testing/LoopbackServer.h"
 #include "core/tests/space/TestSpots.h"
 
 using namespace korvan;
@@ -46,7 +48,9 @@ std::string Message(const std::exception_ptr& error) { return Log::Describe(erro
 
 class SpaceLoadingTest : public ::testing::Test {
 protected:
-    explicit SpaceLoadingTest(RuntimeShadersSettings shaders = {}) : harness(DrivenTemplates(), shaders) {}
+    explicit SpaceLoadingTest(RuntimeShadersSettings shaders = SpaceHarness::LocalShaders(),
+                              std::shared_ptr<BackendSettings> backend = nullptr)
+        : harness(DrivenTemplates(), shaders, std::move(backend)) {}
 
     engine::Ref<KorvanSpace> Open(std::vector<std::shared_ptr<SpotResponse>> spots) {
         auto space = KorvanSDK::LoadSpace(Space(std::move(spots)));
@@ -70,9 +74,17 @@ protected:
     int startEvents = 0, completeEvents = 0;
 };
 
-class UnavailableShadersTest : public SpaceLoadingTest {
+// A backend whose shader list is answered as each test scripts it; it exists before the harness.
+struct ShaderListServer {
+    ShaderListServer() : backend(std::make_shared<BackendSettings>()) { backend->Uri = server.Url("/api"); }
+    LoopbackServer server;
+    std::shared_ptr<BackendSettings> backend;
+    static constexpr const char* kShadersPath = "/api/Shaders";
+};
+
+class BackendShadersTest : public ShaderListServer, public SpaceLoadingTest {
 protected:
-    UnavailableShadersTest() : SpaceLoadingTest(RuntimeShadersSettings{false, "shader bundles unreachable"}) {}
+    BackendShadersTest() : SpaceLoadingTest(RuntimeShadersSettings{}, backend) {}
 };
 
 }  // namespace
@@ -228,40 +240,55 @@ TEST_F(SpaceLoadingTest, AutoLoadStartsOneFrameLaterAndDoesNotRestartAFailedLoad
     EXPECT_EQ(startEvents, 1);
 }
 
-TEST_F(SpaceLoadingTest, SpotsNeedingShadersWaitForThemToBeReady) {
+TEST_F(SpaceLoadingTest, WithoutABackendListTheShadersAreReadyAtOnce) {
+    auto space = Open({Spot<GltfSpotResponse>("model")});
+    EXPECT_EQ(harness.Project().Resolve<IRuntimeShaders>()->State().Value(), RuntimeShadersStates::Ready);
+    space->Load();
+    harness.Tick();
+    EXPECT_EQ(SpotAt(0)->LoadState().Value(), LoadStates::Loading);
+}
+
+TEST_F(BackendShadersTest, SpotsNeedingShadersWaitForTheBackendListToBeLoaded) {
+    server.On("GET", kShadersPath).Delay(std::chrono::milliseconds(300)).Reply(200, R"({"shaders":[]})", "application/json");
     auto space = Open({Spot<GltfSpotResponse>("model")});
     auto shaders = harness.Project().Resolve<IRuntimeShaders>();
     space->Load();
-    harness.Tick();  // the gate starts the shaders
+    harness.Tick();
     EXPECT_EQ(shaders->State().Value(), RuntimeShadersStates::Initializing);
     EXPECT_EQ(SpotAt(0)->LoadState().Value(), LoadStates::None);
+    ASSERT_TRUE(harness.runtime.RunUntil([&] { return shaders->State().Value() == RuntimeShadersStates::Ready; }));
     harness.Tick();
-    EXPECT_EQ(shaders->State().Value(), RuntimeShadersStates::Ready);
     EXPECT_EQ(SpotAt(0)->LoadState().Value(), LoadStates::Loading);
     Finish(SpotAt(0));
     harness.Tick();
     EXPECT_EQ(model->LoadState().Value(), LoadStates::Loaded);
+    EXPECT_EQ(server.Requests("GET", kShadersPath).size(), 1u);
 }
 
-TEST_F(UnavailableShadersTest, AShaderFailureFailsTheLoadWithThatErrorAndALaterLoadTriesAgain) {
+TEST_F(BackendShadersTest, AShaderListFailureFailsTheLoadWithThatErrorAndALaterLoadTriesAgain) {
+    server.On("GET", kShadersPath).Reply(404, R"({"status":404,"title":"No shaders here"})", "application/json");
     auto space = Open({Spot<GltfSpotResponse>("model"), Spot<ImageSpotResponse>("image")});
+    auto shaders = harness.Project().Resolve<IRuntimeShaders>();
+    ASSERT_TRUE(harness.runtime.RunUntil(
+        [&] { return shaders->State().Value() == RuntimeShadersStates::InitializeFailed; }));
     space->Load();
-    harness.Tick(2);
-    EXPECT_EQ(model->LoadState().Value(), LoadStates::Failed);
+    ASSERT_TRUE(harness.runtime.RunUntil([&] { return model->LoadState().Value() == LoadStates::Failed; }));
     ASSERT_TRUE(model->LoadErrors().Value());
     ASSERT_THAT(*model->LoadErrors().Value(), SizeIs(1));
-    EXPECT_EQ(Message(model->LoadErrors().Value()->front()), "shader bundles unreachable");
+    EXPECT_THAT(Message(model->LoadErrors().Value()->front()), HasSubstr("No shaders here"));
     EXPECT_EQ(SpotAt(0)->LoadState().Value(), LoadStates::None);  // no spot was started
+    const auto asked = server.Requests("GET", kShadersPath).size();
 
     EXPECT_TRUE(space->Load());
     EXPECT_EQ(model->LoadState().Value(), LoadStates::Loading);
-    harness.Tick(2);
-    EXPECT_EQ(model->LoadState().Value(), LoadStates::Failed);  // tried again, failed again
+    ASSERT_TRUE(harness.runtime.RunUntil([&] { return model->LoadState().Value() == LoadStates::Failed; }));
+    EXPECT_GT(server.Requests("GET", kShadersPath).size(), asked);  // tried again, failed again
     ASSERT_THAT(failedEvents, SizeIs(2));
     EXPECT_THAT(failedEvents[1], SizeIs(1));
 }
 
-TEST_F(UnavailableShadersTest, SpotsWithoutShaderNeedsLoadWhateverTheShaders) {
+TEST_F(BackendShadersTest, SpotsWithoutShaderNeedsLoadWhateverTheShaders) {
+    server.On("GET", kShadersPath).Reply(404);
     auto space = Open({Spot<ImageSpotResponse>("image")});
     space->Load();
     harness.Tick();

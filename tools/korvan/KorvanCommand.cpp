@@ -274,6 +274,8 @@ public:
         : runtime_(settings) {
         KorvanCoreInstaller::Settings core;
         core.SpotsSettings = std::make_shared<SpotsSettingsAsset>(BuiltInSpotTemplates());
+        // A space read from a file has no shader list: the runtime shaders are ready at once, with none.
+        core.RuntimeShaders.ListFromBackend = backend != nullptr;
         core.BackendSettings = std::move(backend);
         engine::Resources::Add("Installers/KorvanCoreInstaller", std::make_shared<KorvanCoreInstaller>(core));
         KorvanSDK::Initialize();
