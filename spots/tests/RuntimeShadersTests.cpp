@@ -244,7 +244,7 @@ TEST_F(RuntimeShadersTest, AFailureNobodyObservesIsRetriedAfterAGrowingDelay) {
     downloader->files["https://cdn.test/rim.zip"] = {1, 2, 3};
     runtime.TickSeconds(4.1);
     EXPECT_EQ(backend->calls, 4);
-    EXPECT_EQ(shaders->State().Value(), RuntimeShadersStates::Loading);
+    EXPECT_EQ(shaders->State().Value(), RuntimeShadersStates::LoadingFailed);
     EXPECT_EQ(downloader->requests["https://cdn.test/rim.zip"], 1);
     runtime.TickSeconds(7.0);
     EXPECT_EQ(downloader->requests["https://cdn.test/rim.zip"], 1);  // eight seconds now
@@ -254,6 +254,18 @@ TEST_F(RuntimeShadersTest, AFailureNobodyObservesIsRetriedAfterAGrowingDelay) {
     EXPECT_EQ(shaders->State().Value(), RuntimeShadersStates::Ready);
     EXPECT_EQ(shaders->NextRetryDelaySeconds(), 1.0);
 
+    // While a retry waits, Initialize() tries again at once.
+    downloader->files["https://cdn.test/rim.zip"] = {1, 2, 3};
+    backend->List({{"https://cdn.test/glow.zip?v=1", kMonday}, {"https://cdn.test/rim.zip", kTuesday}});
+    shaders->Initialize();
+    EXPECT_EQ(shaders->State().Value(), RuntimeShadersStates::LoadingFailed);
+    EXPECT_EQ(downloader->requests["https://cdn.test/rim.zip"], 3);
+    shaders->Initialize();
+    EXPECT_EQ(downloader->requests["https://cdn.test/rim.zip"], 4);
+    backend->List({{"https://cdn.test/glow.zip?v=1", kMonday}, {"https://cdn.test/rim.zip", kMonday}});
+    shaders->Initialize();
+    EXPECT_EQ(shaders->State().Value(), RuntimeShadersStates::Ready);
+
     // Observed failures are published instead.
     backend->failure = "offline";
     std::vector<std::string> errors;
@@ -261,7 +273,7 @@ TEST_F(RuntimeShadersTest, AFailureNobodyObservesIsRetriedAfterAGrowingDelay) {
         [&](const std::exception_ptr& error) { errors.push_back(Log::Describe(error)); });
     shaders->Initialize();
     runtime.TickSeconds(5.0);
-    EXPECT_EQ(backend->calls, 5);
+    EXPECT_EQ(backend->calls, 8);
     EXPECT_EQ(errors, std::vector<std::string>{"offline"});
     observer->Dispose();
 }

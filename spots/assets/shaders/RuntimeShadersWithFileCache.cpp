@@ -193,12 +193,13 @@ void RuntimeShadersWithFileCache::FailPass(std::uint64_t pass, std::exception_pt
     if (pass != pass_ || !passOpen_) return;
     passOpen_ = false;
     downloads_.Clear();
+    // In the failure state while a retry waits, so that an Initialize() tries again at once.
+    state_.SetValue(RuntimeShadersStates::LoadingFailed);
     if (!loadingFailed_.HasObservers()) {
         ScheduleRetry([this] { RunPass(); }, error);
         return;
     }
     Log::Warning("runtime shaders: {}", Log::Describe(error));
-    state_.SetValue(RuntimeShadersStates::LoadingFailed);
     loadingFailed_.OnNext(error);
 }
 

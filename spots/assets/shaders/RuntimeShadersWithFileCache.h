@@ -28,7 +28,8 @@ namespace korvan {
 // repository's, so a start with an unchanged list downloads nothing. A downloaded bundle is
 // validated before it replaces the cached file, so a broken one leaves the cache as it was and
 // fails the pass. A bundle that cannot be downloaded counts as done (its shaders fall back), with
-// a warning naming its url. A failure nobody observes is retried after a growing delay.
+// a warning naming its url. A failure nobody observes is retried after a growing delay; while the
+// retry waits the state is the failure's, and Initialize() tries again at once.
 // Open bundles are closed when no space is left. Main-thread only.
 class RuntimeShadersWithFileCache final : public IRuntimeShaders, public IClearCacheHandler, public IDisposable {
 public:
