@@ -14,6 +14,8 @@
 #include "platform/rx/Creation.h"
 #include "platform/testing/TestRuntime.h"
 #include "spots/assets/AssetCaches.h"
+#include "spots/assets/gltf/CustomShaderMaterialGenerator.h"
+#include "spots/assets/gltf/KorvanGltfExtensions.h"
 #include "spots/assets/shaders/RuntimeShadersFilesRepository.h"
 #include "spots/assets/shaders/RuntimeShadersWithFileCache.h"
 #include "spots/tests/ShaderBundleFixtures.h"
@@ -223,6 +225,26 @@ TEST_F(RuntimeShadersTest, ABundleThatCannotBeDownloadedCountsAsDoneAndIsNamedWh
     EXPECT_FALSE(shaders->LoadShader("Korvan/Rim"));
     EXPECT_TRUE(log.Has("runtime shader 'Korvan/Rim' is in no downloaded shader bundle; 1 bundle(s) could not be "
                         "downloaded, the first being 'https://cdn.test/rim.zip'"));
+
+    // glTF materials draw with the downloaded shader, or fall back to the standard material.
+    class Standard final : public IGltfMaterialGenerator {
+    public:
+        std::shared_ptr<render::Material> GenerateMaterial(const tinygltf::Material&, const GltfImport&, bool) override {
+            return GenerateDefaultMaterial(false);
+        }
+        std::shared_ptr<render::Material> GenerateDefaultMaterial(bool) override {
+            return std::make_shared<render::Material>(render::Shader::Find(render::BuiltinShaders::UnlitColor));
+        }
+    };
+    CustomShaderMaterialGenerator generator([this](const std::string& name) { return shaders->LoadShader(name); },
+                                            std::make_shared<Standard>());
+    GltfImport import;
+    import.model.materials.resize(2);
+    WriteCustomShader(import.model.materials[0], {"Korvan/Glow", {}});
+    WriteCustomShader(import.model.materials[1], {"Korvan/Rim", {}});
+    EXPECT_EQ(generator.GenerateMaterial(import.model.materials[0], import, false)->GetShader()->Name(), "Korvan/Glow");
+    EXPECT_EQ(generator.GenerateMaterial(import.model.materials[1], import, false)->GetShader()->Name(), "Unlit/Color");
+    EXPECT_TRUE(log.Has("MissingShader: shader 'Korvan/Rim' was not found"));
 }
 
 TEST_F(RuntimeShadersTest, AFailureNobodyObservesIsRetriedAfterAGrowingDelay) {
