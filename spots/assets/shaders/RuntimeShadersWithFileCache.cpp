@@ -95,7 +95,14 @@ void RuntimeShadersWithFileCache::ScheduleRetry(std::function<void()> retry, con
     retryDelay_ = std::min(retryDelay_ * 2.0, std::max(settings_.MaxRetryDelaySeconds, settings_.RetryDelaySeconds));
     Log::Warning("runtime shaders: {}; trying again in {:g} s", Log::Describe(error), delay);
     if (retryTimer_) retryTimer_->Dispose();
-    retryTimer_ = rx::Timer(delay, rx::Clock::Unscaled).Subscribe([retry = std::move(retry)](int64_t) { retry(); });
+    pendingRetry_ = std::move(retry);
+    // The retry may schedule the next one, replacing this timer while it fires: nothing of the
+    // callback is used after the call.
+    retryTimer_ = rx::Timer(delay, rx::Clock::Unscaled).Subscribe([this](int64_t) {
+        auto retry = std::move(pendingRetry_);
+        pendingRetry_ = nullptr;
+        if (retry) retry();
+    });
 }
 
 void RuntimeShadersWithFileCache::RunPass() {

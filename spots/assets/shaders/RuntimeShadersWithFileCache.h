@@ -3,6 +3,7 @@
 // that survives restarts and recorded in "shaders.repo".
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -101,6 +102,7 @@ private:
 
     DisposablePtr listRequest_;
     DisposablePtr retryTimer_;
+    std::function<void()> pendingRetry_;
     CompositeDisposable downloads_;
     std::uint64_t pass_ = 0;  // the current pass; callbacks of older passes are ignored
     bool passOpen_ = false;
