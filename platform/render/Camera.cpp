@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -255,52 +258,100 @@ void Camera::Render() {
         raster.depth = target->DepthBuffer().data();
         raster.depthLevels = target->DepthBits() >= 32 ? 0.0f : static_cast<float>((1u << target->DepthBits()) - 1u);
     }
-    detail::Rasterizer rasterizer(raster);
 
+    // Every item's vertices in clip space, once: sub-meshes of one renderer share theirs.
     std::vector<detail::ClipVertex> vertices;
+    std::vector<size_t> firstVertex(items.size());
     const Renderer* transformed = nullptr;
-    for (const DrawItem& item : items) {
-        detail::Sampler sampler;
-        if (item.state.texture)
-            sampler = detail::Sampler(item.state.texture->Texels(), item.state.texture->GetWrapMode(),
-                                      item.state.texture->GetFilterMode());
+    for (size_t n = 0; n < items.size(); ++n) {
+        const DrawItem& item = items[n];
         ++stats_.drawCalls;
         if (item.graphic) {
             ++stats_.graphicsDrawn;
+            firstVertex[n] = vertices.size();
             const auto corners = item.graphic->WorldCorners();
             const Color tint = item.graphic->GraphicColor();
             const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-            detail::ClipVertex quad[4];
             for (int i = 0; i < 4; ++i) {
                 const Vector4 viewPoint = view * Vector4(corners[i], 1.0f);
-                quad[i] = {projection * viewPoint, uv[i], tint, viewPoint.z};
+                vertices.push_back({projection * viewPoint, uv[i], tint, viewPoint.z});
             }
-            stats_.fragments += rasterizer.DrawTriangle(quad[0], quad[1], quad[2], item.state, sampler, farClip);
-            stats_.fragments += rasterizer.DrawTriangle(quad[0], quad[2], quad[3], item.state, sampler, farClip);
             transformed = nullptr;
             continue;
         }
-        if (item.renderer != transformed) {
-            // Sub-meshes of one renderer share the transformed vertices.
-            const glm::mat4 modelView = view * item.renderer->GetTransform().LocalToWorldMatrix();
-            const glm::mat4 mvp = projection * modelView;
-            const auto& positions = item.mesh->Vertices();
-            const auto& uvs = item.mesh->UV();
-            const auto& colors = item.mesh->Colors();
-            vertices.resize(positions.size());
-            for (size_t i = 0; i < positions.size(); ++i) {
-                const Vector4 p(positions[i], 1.0f);
-                vertices[i].clip = mvp * p;
-                vertices[i].viewZ = (modelView * p).z;
-                vertices[i].uv = uvs.empty() ? Vector2(0.0f) : uvs[i];
-                vertices[i].color = colors.empty() ? Color::White() : colors[i];
-            }
-            transformed = item.renderer;
+        if (item.renderer == transformed) {
+            firstVertex[n] = firstVertex[n - 1];
+            continue;
         }
-        const auto triangles = item.mesh->GetTriangles(item.subMesh);
-        for (size_t i = 0; i + 2 < triangles.size(); i += 3)
-            stats_.fragments += rasterizer.DrawTriangle(vertices[triangles[i]], vertices[triangles[i + 1]],
-                                                        vertices[triangles[i + 2]], item.state, sampler, farClip);
+        firstVertex[n] = vertices.size();
+        const glm::mat4 modelView = view * item.renderer->GetTransform().LocalToWorldMatrix();
+        const glm::mat4 mvp = projection * modelView;
+        const auto& positions = item.mesh->Vertices();
+        const auto& uvs = item.mesh->UV();
+        const auto& colors = item.mesh->Colors();
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const Vector4 p(positions[i], 1.0f);
+            vertices.push_back({mvp * p, uvs.empty() ? Vector2(0.0f) : uvs[i],
+                                colors.empty() ? Color::White() : colors[i], (modelView * p).z});
+        }
+        transformed = item.renderer;
+    }
+    std::vector<std::span<const int>> triangles(items.size());
+    for (size_t n = 0; n < items.size(); ++n)
+        if (items[n].mesh) triangles[n] = items[n].mesh->GetTriangles(items[n].subMesh);
+
+    // Draws every item into the rows of `band`; reads only what is prepared above.
+    auto draw = [&](detail::RasterTarget band) {
+        detail::Rasterizer rasterizer(band);
+        int fragments = 0;
+        for (size_t n = 0; n < items.size(); ++n) {
+            const DrawItem& item = items[n];
+            detail::Sampler sampler;
+            if (item.state.texture)
+                sampler = detail::Sampler(item.state.texture->Texels(), item.state.texture->GetWrapMode(),
+                                          item.state.texture->GetFilterMode());
+            const detail::ClipVertex* v = vertices.data() + firstVertex[n];
+            if (item.graphic) {
+                fragments += rasterizer.DrawTriangle(v[0], v[1], v[2], item.state, sampler, farClip);
+                fragments += rasterizer.DrawTriangle(v[0], v[2], v[3], item.state, sampler, farClip);
+                continue;
+            }
+            const auto& indices = triangles[n];
+            for (size_t i = 0; i + 2 < indices.size(); i += 3)
+                fragments += rasterizer.DrawTriangle(v[indices[i]], v[indices[i + 1]], v[indices[i + 2]], item.state,
+                                                     sampler, farClip);
+        }
+        return fragments;
+    };
+
+    // A large target is drawn in bands of rows side by side; each pixel is computed as it would be
+    // alone, so the image is the same. Small targets (ray tests) stay on this thread.
+    constexpr long kPixelsPerBand = 1L << 16;
+    const long pixels = static_cast<long>(raster.width) * raster.height;
+    const int bands = static_cast<int>(std::clamp<long>(
+        std::min<long>(pixels / kPixelsPerBand, std::max(1u, std::thread::hardware_concurrency())), 1, 8));
+    if (bands == 1 || items.empty()) {
+        stats_.fragments += draw(raster);
+    } else {
+        std::vector<int> fragments(bands, 0);
+        std::vector<std::thread> workers;
+        const int rows = (raster.height + bands - 1) / bands;
+        auto band = [&](int b) {
+            detail::RasterTarget part = raster;
+            part.rowBegin = b * rows;
+            part.rowEnd = std::min(raster.height, (b + 1) * rows);
+            fragments[b] = draw(part);
+        };
+        for (int b = 1; b < bands; ++b) {
+            try {
+                workers.emplace_back(band, b);
+            } catch (const std::system_error&) {
+                band(b);  // no thread to be had: this one draws the band
+            }
+        }
+        band(0);
+        for (auto& worker : workers) worker.join();
+        for (int count : fragments) stats_.fragments += count;
     }
 
     rendered_.Invoke();

@@ -52,15 +52,32 @@ ScreenVertex ToScreen(const ClipVertex& v, int width, int height) {
             v.clip.z * invW * 0.5f + 0.5f, invW};
 }
 
+// Coverage is decided on a grid of 1/256 pixel in exact integer arithmetic, so that two triangles
+// sharing an edge compute exactly opposite edge values for every pixel.
+using Wide = __int128;
+constexpr float kSubpixels = 256.0f;
+constexpr Wide kPixel = 256;
+
+struct FixedPoint {
+    Wide x, y;
+};
+
+// Screen coordinates beyond a billion pixels are held there (they lie far off the target anyway).
+FixedPoint Snap(const ScreenVertex& v) {
+    constexpr float kLimit = 1e9f;
+    return {static_cast<Wide>(std::llround(std::clamp(v.x, -kLimit, kLimit) * kSubpixels)),
+            static_cast<Wide>(std::llround(std::clamp(v.y, -kLimit, kLimit) * kSubpixels))};
+}
+
 // Pixels exactly on an edge belong to the triangle on its left or top side only, so triangles
 // sharing an edge never both draw a pixel. For a counter-clockwise triangle (y up) those are the
 // edges running down, and the horizontal ones running left.
-bool IsTopLeft(const ScreenVertex& from, const ScreenVertex& to) {
-    const float dx = to.x - from.x, dy = to.y - from.y;
+bool IsTopLeft(const FixedPoint& from, const FixedPoint& to) {
+    const Wide dx = to.x - from.x, dy = to.y - from.y;
     return dy < 0 || (dy == 0 && dx < 0);
 }
 
-float Edge(const ScreenVertex& a, const ScreenVertex& b, float px, float py) {
+Wide Edge(const FixedPoint& a, const FixedPoint& b, Wide px, Wide py) {
     return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
 }
 
@@ -91,40 +108,47 @@ int Rasterizer::Fill(const ClipVertex& va, const ClipVertex& vb, const ClipVerte
     if (va.clip.w <= 0 || vb.clip.w <= 0 || vc.clip.w <= 0) return 0;
     const int width = target_.width, height = target_.height;
     ScreenVertex s[3] = {ToScreen(va, width, height), ToScreen(vb, width, height), ToScreen(vc, width, height)};
+    for (const auto& vertex : s)
+        if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y)) return 0;
+    FixedPoint f[3] = {Snap(s[0]), Snap(s[1]), Snap(s[2])};
     const ClipVertex* v[3] = {&va, &vb, &vc};
-    float area = Edge(s[0], s[1], s[2].x, s[2].y);
-    if (!(std::abs(area) > 0.0f)) return 0;
+    Wide area = Edge(f[0], f[1], f[2].x, f[2].y);
+    if (area == 0) return 0;
     // Front faces run clockwise on the screen (negative area with y up).
     const bool front = area < 0;
     if ((state.cull == CullMode::Back && !front) || (state.cull == CullMode::Front && front)) return 0;
     if (area < 0) {
         std::swap(s[1], s[2]);
+        std::swap(f[1], f[2]);
         std::swap(v[1], v[2]);
         area = -area;
     }
 
     const float minX = std::max(0.0f, std::floor(std::min({s[0].x, s[1].x, s[2].x})));
     const float maxX = std::min(static_cast<float>(width - 1), std::ceil(std::max({s[0].x, s[1].x, s[2].x})));
-    const float minY = std::max(0.0f, std::floor(std::min({s[0].y, s[1].y, s[2].y})));
-    const float maxY = std::min(static_cast<float>(height - 1), std::ceil(std::max({s[0].y, s[1].y, s[2].y})));
+    const float minY = std::max(static_cast<float>(std::max(0, target_.rowBegin)),
+                                std::floor(std::min({s[0].y, s[1].y, s[2].y})));
+    const float maxY = std::min(static_cast<float>(std::min(height, target_.rowEnd) - 1),
+                                std::ceil(std::max({s[0].y, s[1].y, s[2].y})));
     if (minX > maxX || minY > maxY) return 0;
 
-    const bool topLeft[3] = {IsTopLeft(s[1], s[2]), IsTopLeft(s[2], s[0]), IsTopLeft(s[0], s[1])};
-    const float invArea = 1.0f / area;
+    const bool topLeft[3] = {IsTopLeft(f[1], f[2]), IsTopLeft(f[2], f[0]), IsTopLeft(f[0], f[1])};
+    const float invArea = 1.0f / static_cast<float>(area);
     const float depthLevels = target_.depthLevels, invDepthLevels = depthLevels > 0 ? 1.0f / depthLevels : 0.0f;
     const bool needTexture = sampler.HasTexels() && (state.textureTintsColor || state.alphaClip);
     const bool needWeights = needTexture || state.useVertexColor || state.alphaFromDepth;
     const Vector4 st = state.textureScaleOffset;
     // Edge values step by a constant per pixel along a row.
-    const float step0 = -(s[2].y - s[1].y), step1 = -(s[0].y - s[2].y), step2 = -(s[1].y - s[0].y);
+    const Wide step0 = -(f[2].y - f[1].y) * kPixel, step1 = -(f[0].y - f[2].y) * kPixel,
+               step2 = -(f[1].y - f[0].y) * kPixel;
     int written = 0;
 
     for (int y = static_cast<int>(minY); y <= static_cast<int>(maxY); ++y) {
-        const float py = y + 0.5f;
-        const float startX = minX + 0.5f;
-        float e0 = Edge(s[1], s[2], startX, py);
-        float e1 = Edge(s[2], s[0], startX, py);
-        float e2 = Edge(s[0], s[1], startX, py);
+        const Wide py = static_cast<Wide>(y) * kPixel + kPixel / 2;
+        const Wide startX = static_cast<Wide>(minX) * kPixel + kPixel / 2;
+        Wide e0 = Edge(f[1], f[2], startX, py);
+        Wide e1 = Edge(f[2], f[0], startX, py);
+        Wide e2 = Edge(f[0], f[1], startX, py);
         bool entered = false;
         for (int x = static_cast<int>(minX); x <= static_cast<int>(maxX); ++x, e0 += step0, e1 += step1, e2 += step2) {
             const bool outside = e0 < 0 || e1 < 0 || e2 < 0 || (e0 == 0 && !topLeft[0]) ||
@@ -134,7 +158,8 @@ int Rasterizer::Fill(const ClipVertex& va, const ClipVertex& vb, const ClipVerte
                 continue;
             }
             entered = true;
-            const float b0 = e0 * invArea, b1 = e1 * invArea, b2 = 1.0f - b0 - b1;
+            const float b0 = static_cast<float>(e0) * invArea, b1 = static_cast<float>(e1) * invArea,
+                        b2 = 1.0f - b0 - b1;
 
             const size_t index = static_cast<size_t>(y) * width + x;
             float depth = b0 * s[0].z + b1 * s[1].z + b2 * s[2].z;

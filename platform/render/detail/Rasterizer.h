@@ -26,6 +26,9 @@ struct RasterTarget {
     bool eightBit = true;   // round every written channel to a multiple of 1/255 (and clamp)
     float* depth = nullptr;  // none: no depth test or write
     float depthLevels = 0;  // 2^bits - 1 for a fixed-point depth buffer; 0 keeps floats
+    // The rows drawn, [rowBegin, rowEnd): bands of one target can be drawn apart, side by side.
+    int rowBegin = 0;
+    int rowEnd = 0x7fffffff;
 };
 
 class Rasterizer {

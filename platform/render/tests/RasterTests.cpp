@@ -104,6 +104,22 @@ TEST(RasterTest, AQuarterScreenQuadCoversAQuarterOfThePixelsEachOnce) {
     EXPECT_EQ(PixelOf(*camera, 32, 24), Color32(0, 0, 0, 255));
 }
 
+TEST(RasterTest, ALargeTargetDrawnInBandsGetsEveryPixelOnce) {
+    TestRuntime runtime;
+    auto camera = AddCamera(800, 600);  // drawn in several bands of rows
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(1.0f);  // the view is 8/3 wide and 2 high
+    // A half-blended quad over the whole view: a row or a pixel of its diagonal drawn twice would
+    // come out brighter, one left out black; an opaque box in front covers the centre once.
+    AddShape(QuadMesh(), MakeMaterial(BuiltinShaders::UnlitTransparent, {1, 1, 1, 0.5f}), {0, 0, 5}, {3, 2.2f, 1});
+    AddShape(BoxMesh(), MakeMaterial(BuiltinShaders::UnlitColor, kRed), {0, 0, 3}, {1, 1, 1});
+    camera->Render();
+    const int box = CountPixels(*camera, Color32(255, 0, 0, 255));
+    EXPECT_EQ(300 * 300, box);
+    EXPECT_EQ(800 * 600 - box, CountPixels(*camera, Color32(128, 128, 128, 191)));
+    EXPECT_EQ(800 * 600, camera->LastRenderStats().fragments);
+}
+
 TEST(RasterTest, TransparentSurfacesBlendBackToFront) {
     TestRuntime runtime;
     auto camera = AddCamera(8, 8);
