@@ -1,7 +1,10 @@
 #include "sdk/SdkTextures.h"
 
+#include <stdexcept>
+
 #include "platform/rx/ErrorOperators.h"
 #include "platform/rx/Operators.h"
+#include "spots/assets/AssetDownloaderUtils.h"
 
 namespace korvan {
 
@@ -34,6 +37,14 @@ void SdkTextures::LoadTexture(const LoadAssetRequest& request, ResultHandler res
     load->registration = cancellation.Register([weak] {
         if (auto self = weak.lock()) self->cancelled = true;
     });
+
+    if (!AssetDownloaderUtils::IsWebUri(load->url)) {
+        load->End();
+        if (load->errorHandler)
+            load->errorHandler(std::make_exception_ptr(std::invalid_argument(
+                "Only http and https URLs are loaded as textures, not " + AssetDownloaderUtils::StripQueryFromUri(load->url))));
+        return;
+    }
 
     std::shared_ptr<render::Texture2D> cached;
     cache_->Get(load->url).Take(1).Subscribe([&cached](const std::shared_ptr<render::Texture2D>& texture) {

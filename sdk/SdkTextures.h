@@ -42,6 +42,7 @@ public:
                 std::shared_ptr<IAssetCache<render::Texture2D>> cache)
         : downloader_(std::move(downloader)), cache_(std::move(cache)) {}
 
+    // Only http and https URLs are loaded; any other fails at once with std::invalid_argument.
     // A texture the cache holds for the URL and that still exists is delivered at once; otherwise
     // the URL is downloaded once (a failure is reported, not downloaded again) and the texture
     // stored in the cache under it. Each handler may be empty and runs at most once; none runs

@@ -96,6 +96,18 @@ TEST_F(SdkTexturesTest, AFailedDownloadIsReportedOnceAndNotRepeated) {
     EXPECT_EQ(Gets("/broken.png"), 1u);
 }
 
+TEST_F(SdkTexturesTest, OnlyWebUrlsAreLoaded) {
+    for (const std::string url : {"file:///etc/hostname", "/etc/hostname", "ftp://127.0.0.1/x.png"}) {
+        SCOPED_TRACE(url);
+        std::vector<std::exception_ptr> errors;
+        KorvanSDK::LoadTexture(
+            LoadAssetRequest(url), [](const LoadAssetResult<Texture>&) { ADD_FAILURE() << "a texture was loaded"; },
+            [&](std::exception_ptr error) { errors.push_back(error); });
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(Log::Describe(errors[0]), ::testing::HasSubstr("Only http and https URLs"));
+    }
+}
+
 TEST_F(SdkTexturesTest, ACancelledLoadCallsNothing) {
     server.On("GET", "/slow.png").Reply(200, Png()).Delay(std::chrono::milliseconds(100));
     CancellationTokenSource source;
