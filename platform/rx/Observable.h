@@ -22,6 +22,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -181,54 +182,88 @@ private:
     std::weak_ptr<Sink<T>> sink_;
 };
 
-// The observer made from up to three callbacks. The callbacks are released at the terminal
-// signal, so handles they captured do not outlive the stream.
-template <class T>
+// Whether a callback given to an observer is there: nullptr and empty function objects are not.
+template <class F>
+bool IsCallbackSet(const F& callback) {
+    if constexpr (std::is_null_pointer_v<F>)
+        return false;
+    else if constexpr (std::is_constructible_v<bool, const F&>)
+        return static_cast<bool>(callback);
+    else
+        return true;
+}
+
+// The observer made from up to three callbacks, each held as it was given (nullptr for none), so
+// that a subscription costs one allocation. The callbacks are released at the terminal signal,
+// so handles they captured do not outlive the stream.
+template <class T, class Next, class Error, class Completed>
 class AnonymousObserver final : public IObserver<T> {
 public:
-    AnonymousObserver(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError,
-                      std::function<void()> onCompleted)
-        : onNext_(std::move(onNext)), onError_(std::move(onError)), onCompleted_(std::move(onCompleted)) {}
+    AnonymousObserver(Next onNext, Error onError, Completed onCompleted) {
+        if (IsCallbackSet(onNext)) onNext_.emplace(std::move(onNext));
+        if (IsCallbackSet(onError)) onError_.emplace(std::move(onError));
+        if (IsCallbackSet(onCompleted)) onCompleted_.emplace(std::move(onCompleted));
+    }
 
     void OnNext(const T& value) override {
-        if (!stopped_ && onNext_) onNext_(value);
+        if constexpr (!std::is_null_pointer_v<Next>) {
+            if (stopped_ || !onNext_) return;
+            if constexpr (std::is_invocable_v<Next&, const T&>)
+                (*onNext_)(value);
+            else
+                (*onNext_)();
+        }
     }
     void OnError(std::exception_ptr error) override {
         if (stopped_) return;
         stopped_ = true;
         auto onError = std::move(onError_);
         Release();
-        if (onError)
-            onError(error);
-        else
-            RaiseUnhandledError(error);
+        if constexpr (!std::is_null_pointer_v<Error>) {
+            if (onError) {
+                (*onError)(error);
+                return;
+            }
+        }
+        RaiseUnhandledError(error);
     }
     void OnCompleted() override {
         if (stopped_) return;
         stopped_ = true;
         auto onCompleted = std::move(onCompleted_);
         Release();
-        if (onCompleted) onCompleted();
+        if constexpr (!std::is_null_pointer_v<Completed>) {
+            if (onCompleted) (*onCompleted)();
+        }
     }
 
 private:
     void Release() {
-        onNext_ = nullptr;
-        onError_ = nullptr;
-        onCompleted_ = nullptr;
+        onNext_.reset();
+        onError_.reset();
+        onCompleted_.reset();
     }
 
-    std::function<void(const T&)> onNext_;
-    std::function<void(std::exception_ptr)> onError_;
-    std::function<void()> onCompleted_;
+    std::optional<Next> onNext_;
+    std::optional<Error> onError_;
+    std::optional<Completed> onCompleted_;
     bool stopped_ = false;
 };
 
-template <class T>
-ObserverPtr<T> MakeObserver(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError,
-                            std::function<void()> onCompleted) {
-    return std::make_shared<AnonymousObserver<T>>(std::move(onNext), std::move(onError), std::move(onCompleted));
+template <class T, class Next, class Error, class Completed>
+ObserverPtr<T> MakeObserver(Next onNext, Error onError, Completed onCompleted) {
+    return std::make_shared<AnonymousObserver<T, Next, Error, Completed>>(
+        std::move(onNext), std::move(onError), std::move(onCompleted));
 }
+
+// A callback Subscribe accepts for values: one taking the value, or (for streams whose values do
+// not matter: Unit, commands) one taking nothing; nullptr for none.
+template <class F, class T>
+concept NextCallback = std::is_null_pointer_v<F> || std::invocable<F&, const T&> || std::invocable<F&>;
+template <class F>
+concept ErrorCallback = std::is_null_pointer_v<F> || std::invocable<F&, std::exception_ptr>;
+template <class F>
+concept CompletedCallback = std::is_null_pointer_v<F> || std::invocable<F&>;
 
 // The common operator observer: `onNext(value, downstream)` decides what to pass on; errors and
 // completion go straight through.
@@ -300,19 +335,14 @@ public:
         if (!source_) throw std::logic_error("Subscribe on an empty observable handle");
         return source_->Subscribe(std::move(observer));
     }
+    // Callbacks: onNext takes the value or nothing; any may be nullptr, {} or an empty function.
     // A missing onError sends errors to the unhandled-error handler.
-    [[nodiscard]] DisposablePtr Subscribe(std::function<void(const T&)> onNext = {},
-                            std::function<void(std::exception_ptr)> onError = {},
-                            std::function<void()> onCompleted = {}) const {
+    template <class OnNext = std::nullptr_t, class OnError = std::nullptr_t, class OnCompleted = std::nullptr_t>
+        requires(detail::NextCallback<OnNext, T> && detail::ErrorCallback<OnError> &&
+                 detail::CompletedCallback<OnCompleted>)
+    [[nodiscard]] DisposablePtr Subscribe(OnNext onNext = nullptr, OnError onError = nullptr,
+                                          OnCompleted onCompleted = nullptr) const {
         return Subscribe(detail::MakeObserver<T>(std::move(onNext), std::move(onError), std::move(onCompleted)));
-    }
-    // For streams whose values do not matter (Unit, commands): onNext takes no argument.
-    template <class F>
-        requires(std::invocable<F&> && !std::invocable<F&, const T&>)
-    [[nodiscard]] DisposablePtr Subscribe(F onNext, std::function<void(std::exception_ptr)> onError = {},
-                            std::function<void()> onCompleted = {}) const {
-        return Subscribe(std::function<void(const T&)>([onNext = std::move(onNext)](const T&) mutable { onNext(); }),
-                         std::move(onError), std::move(onCompleted));
     }
 
     // Hides what the handle refers to (a subject, a property) behind a plain stream.

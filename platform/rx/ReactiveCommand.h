@@ -26,7 +26,7 @@ public:
         std::weak_ptr<Core> weak = core_;
         core_->source = canExecuteSource.Subscribe(detail::MakeObserver<bool>(
             [weak](const bool& value) {
-                if (auto core = weak.lock()) core->canExecute.SetValue(value);
+                if (auto core = weak.lock()) core->SetExecutable(value);
             },
             [weak](std::exception_ptr error) {
                 // The command keeps its last executability; the failure is not swallowed.
@@ -35,11 +35,11 @@ public:
             [] {}));
     }
 
-    ReadOnlyReactiveProperty<bool> CanExecute() const { return core_->canExecute; }
+    ReadOnlyReactiveProperty<bool> CanExecute() const { return core_->CanExecute(); }
 
     bool Execute(const T& parameter) const {
-        if (core_->disposed || !core_->canExecute.Value()) return false;
-        core_->trigger.OnNext(parameter);
+        if (core_->disposed || !core_->executable) return false;
+        core_->OnNext(parameter);
         return true;
     }
     bool Execute() const
@@ -52,24 +52,38 @@ public:
         if (core_->disposed) return;
         core_->disposed = true;
         if (auto source = std::move(core_->source)) source->Dispose();
-        core_->trigger.OnCompleted();
-        core_->canExecute.Dispose();
+        core_->OnCompleted();
+        if (core_->canExecute) core_->canExecute->Dispose();
     }
     bool IsDisposed() const { return core_->disposed; }
 
 private:
-    struct Core {
-        explicit Core(bool initialValue) : canExecute(initialValue) {}
-        ~Core() {
+    // The command is the subject of its own executions, so that it is one allocation. Its
+    // executability becomes a property only when someone asks for it; most commands never change
+    // theirs.
+    struct Core final : detail::SubjectCore<T> {
+        explicit Core(bool initialValue) : executable(initialValue) {}
+        ~Core() override {
             if (source) source->Dispose();
         }
-        Subject<T> trigger;
-        ReactiveProperty<bool> canExecute;
+        ReadOnlyReactiveProperty<bool> CanExecute() {
+            if (!canExecute) {
+                canExecute = std::make_shared<detail::PropertyCore<bool>>(executable, &detail::DefaultEquals<bool>);
+                if (disposed) canExecute->Dispose();
+            }
+            return ReadOnlyReactiveProperty<bool>(canExecute);
+        }
+        void SetExecutable(bool value) {
+            executable = value;
+            if (canExecute) canExecute->Set(value);
+        }
+        std::shared_ptr<detail::PropertyCore<bool>> canExecute;
         DisposablePtr source;
+        bool executable;
         bool disposed = false;
     };
 
-    explicit ReactiveCommand(std::shared_ptr<Core> core) : Observable<T>(core->trigger), core_(std::move(core)) {}
+    explicit ReactiveCommand(std::shared_ptr<Core> core) : Observable<T>(core), core_(std::move(core)) {}
     std::shared_ptr<Core> core_;
 };
 

@@ -10,8 +10,9 @@
 namespace korvan::rx {
 namespace detail {
 
+// Not final: a command is its own subject (ReactiveCommand.h).
 template <class T>
-class SubjectCore final : public IObservable<T>,
+class SubjectCore : public IObservable<T>,
                           public IObserver<T>,
                           public std::enable_shared_from_this<SubjectCore<T>> {
 public:

@@ -73,12 +73,27 @@ private:
 // The subscription handed out by a hot source: removes the entry, holding neither the source
 // nor the observer alive.
 template <class Owner, class T>
-DisposablePtr EntrySubscription(const std::shared_ptr<Owner>& owner, const typename ObserverList<T>::EntryPtr& entry) {
-    return Disposable::Create([owner = std::weak_ptr<Owner>(owner), entry = std::weak_ptr(entry)] {
-        auto source = owner.lock();
-        auto held = entry.lock();
+class EntryHandle final : public IDisposable {
+public:
+    EntryHandle(std::weak_ptr<Owner> owner, std::weak_ptr<typename ObserverList<T>::Entry> entry)
+        : owner_(std::move(owner)), entry_(std::move(entry)) {}
+
+    void Dispose() override {
+        auto source = owner_.lock();
+        auto held = entry_.lock();
+        owner_.reset();
+        entry_.reset();
         if (source && held) source->Unsubscribe(held);
-    });
+    }
+
+private:
+    std::weak_ptr<Owner> owner_;
+    std::weak_ptr<typename ObserverList<T>::Entry> entry_;
+};
+
+template <class Owner, class T>
+DisposablePtr EntrySubscription(const std::shared_ptr<Owner>& owner, const typename ObserverList<T>::EntryPtr& entry) {
+    return std::make_shared<EntryHandle<Owner, T>>(owner, entry);
 }
 
 }  // namespace korvan::rx::detail
