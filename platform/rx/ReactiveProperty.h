@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/rx/Observable.h"
 #include "platform/rx/detail/ObserverList.h"
@@ -217,6 +218,52 @@ ReadOnlyReactiveProperty<T> MakeStreamProperty(const Observable<T>& source, std:
 }
 
 }  // namespace detail
+
+namespace detail {
+
+template <class TIn, class TOut, class F>
+class MappedPropertyCore final : public IReadOnlyReactiveProperty<TOut> {
+public:
+    MappedPropertyCore(ReadOnlyReactiveProperty<TIn> source, F selector)
+        : source_(std::move(source)), selector_(std::move(selector)) {}
+
+    const TOut& Value() const override {
+        value_ = selector_(source_.Value());
+        return *value_;
+    }
+    bool HasValue() const override { return source_.HasValue(); }
+
+    [[nodiscard]] DisposablePtr Subscribe(ObserverPtr<TOut> observer) override {
+        return source_.Subscribe(MakeObserver<TIn>(
+            [observer, selector = selector_, last = std::optional<TOut>()](const TIn& value) mutable {
+                TOut mapped = selector(value);
+                if (last && *last == mapped) return;
+                last = mapped;
+                observer->OnNext(mapped);
+            },
+            [observer](std::exception_ptr error) { observer->OnError(error); },
+            [observer] { observer->OnCompleted(); }));
+    }
+
+private:
+    ReadOnlyReactiveProperty<TIn> source_;
+    F selector_;
+    mutable std::optional<TOut> value_;  // what the last Value() worked out
+};
+
+}  // namespace detail
+
+// A read-only property whose value is `selector(source's value)`, worked out when asked. It holds
+// no subscription of its own: each subscriber follows the source through its own chain, hearing
+// the mapped current value, then each change of it (by ==), and the source's end. Cheaper than
+// Select(...).ToReadOnlyReactiveProperty() for a property that is seldom watched.
+template <class T, class F>
+auto MapProperty(const ReadOnlyReactiveProperty<T>& source, F selector) {
+    using TOut = std::decay_t<std::invoke_result_t<F&, const T&>>;
+    static_assert(std::equality_comparable<TOut>, "MapProperty needs the mapped type's ==");
+    return ReadOnlyReactiveProperty<TOut>(
+        std::make_shared<detail::MappedPropertyCore<T, TOut, F>>(source, std::move(selector)));
+}
 
 // A property that follows the stream from now on: it subscribes at once and holds the latest
 // value, notifying only changes. Without an initial value it has none until the stream's first.
