@@ -6,6 +6,7 @@
 #include <deque>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "platform/rx/Observable.h"
 #include "platform/rx/detail/ObserverList.h"
@@ -23,7 +24,8 @@ public:
 
     void OnNext(const T& value) override {
         if (ending_.Stopped()) return;
-        buffer_.push_back(value);
+        if (!buffer_) buffer_.emplace();
+        buffer_->push_back(value);
         Trim();
         observers_.ForEach([&](IObserver<T>& observer) { observer.OnNext(value); });
     }
@@ -32,9 +34,11 @@ public:
     [[nodiscard]] DisposablePtr Subscribe(ObserverPtr<T> observer) override {
         // Walks the live buffer by position, so values pushed during the replay are replayed too,
         // in order, before the observer joins the live subscribers.
-        for (uint64_t next = firstPosition_; next < firstPosition_ + buffer_.size(); ++next) {
+        // A replayed observer may trim or drop the buffer (Dispose) meanwhile.
+        for (uint64_t next = firstPosition_;; ++next) {
             if (next < firstPosition_) next = firstPosition_;
-            const T value = buffer_[next - firstPosition_];
+            if (next >= firstPosition_ + Buffered()) break;
+            const T value = (*buffer_)[next - firstPosition_];
             observer->OnNext(value);
         }
         if (ending_.ReplayTo(*observer)) return Disposable::Empty();
@@ -43,22 +47,26 @@ public:
     void Unsubscribe(const typename ObserverList<T>::EntryPtr& entry) { observers_.Remove(entry); }
     void Dispose() {
         ending_.Stop();
-        firstPosition_ += buffer_.size();
-        buffer_.clear();
+        firstPosition_ += Buffered();
+        buffer_.reset();
         observers_.Clear();
     }
     bool HasObservers() const { return !observers_.Empty(); }
 
 private:
     void Trim() {
-        while (buffer_.size() > bufferSize_) {
-            buffer_.pop_front();
+        while (Buffered() > bufferSize_) {
+            buffer_->pop_front();
             ++firstPosition_;
         }
     }
 
+    size_t Buffered() const { return buffer_ ? buffer_->size() : 0; }
+
     size_t bufferSize_;
-    std::deque<T> buffer_;
+    // Made with the first value: an empty deque already holds a block, and most subjects (an
+    // object's Disposed, say) see at most one value late in their life.
+    std::optional<std::deque<T>> buffer_;
     uint64_t firstPosition_ = 0;  // position in the whole stream of buffer_.front()
     ObserverList<T> observers_;
     SubjectEnding<T> ending_;

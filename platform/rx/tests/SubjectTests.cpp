@@ -107,6 +107,21 @@ TEST(ReplaySubject, ValuesPushedDuringTheReplayKeepTheirOrder) {
     EXPECT_EQ(seen.size(), 4u);
 }
 
+TEST(ReplaySubject, ASubscriberThatDisposesItDuringTheReplayHearsNoMoreValues) {
+    ReplaySubject<int> subject;
+    for (int v : {1, 2, 3}) subject.OnNext(v);
+    std::vector<int> seen;
+    int completions = 0;
+    (void)subject.Subscribe(
+        [&](int v) {
+            seen.push_back(v);
+            subject.Dispose();
+        },
+        nullptr, [&] { ++completions; });
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+    EXPECT_EQ(completions, 1);
+}
+
 TEST(AsyncSubject, ReplaysItsOneOutcomeToEverySubscriber) {
     AsyncSubject<int> subject;
     Recorder<int> early;
