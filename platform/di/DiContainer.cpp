@@ -234,34 +234,32 @@ void DiContainer::Seal(const std::shared_ptr<detail::Binding>& binding) {
     }
     b.order = nextOrder_++;
     statements_.push_back(binding);
-    for (auto& contract : b.contracts) byContract_[contract.type].push_back(binding);
+    for (auto& contract : b.contracts) byContract_.Add(contract.type, binding);
 }
 
 void DiContainer::RemoveOwn(std::type_index type, const std::string& id) {
-    auto it = byContract_.find(type);
-    if (it == byContract_.end()) return;
-    auto& list = it->second;
-    for (auto& binding : list) {
-        if (binding->id != id) continue;
+    byContract_.ForEach(type, [&](const std::shared_ptr<detail::Binding>& binding) {
+        if (binding->id != id) return;
         std::erase_if(binding->contracts, [&](const detail::Contract& c) { return c.type == type; });
-        if (!binding->contracts.empty()) continue;
+        if (!binding->contracts.empty()) return;
         binding->removed = true;
         if (binding->concrete) {
             auto single = singleStatements_.find(*binding->concrete);
             if (single != singleStatements_.end() && single->second == binding.get()) singleStatements_.erase(single);
         }
-    }
-    std::erase_if(list, [&](const std::shared_ptr<detail::Binding>& b) { return b->id == id; });
+    });
+    byContract_.EraseIf(type, [&](const std::shared_ptr<detail::Binding>& b) { return b->id == id; });
 }
 
 bool DiContainer::HasBinding(std::type_index type, std::string_view id) {
     CheckUsable();
     for (DiContainer* c = this; c; c = c->parent_) {
         c->Flush();
-        auto it = c->byContract_.find(type);
-        if (it == c->byContract_.end()) continue;
-        for (auto& binding : it->second)
-            if (binding->id == id) return true;
+        bool found = false;
+        c->byContract_.ForEach(type, [&](const std::shared_ptr<detail::Binding>& binding) {
+            if (binding->id == id) found = true;
+        });
+        if (found) return true;
     }
     return false;
 }
@@ -444,7 +442,7 @@ void DiContainer::Dispose() {
     singleStatements_.clear();
     ownedObjects_.clear();
     pending_.clear();
-    byContract_.clear();
+    byContract_.Clear();
     decorators_.clear();
     injectQueue_.clear();
     tickables_.clear();
@@ -455,14 +453,12 @@ void DiContainer::Dispose() {
 // --- Resolution ---------------------------------------------------------------------------
 
 void DiContainer::CollectOwn(const Request& request, bool preferLimited, std::vector<Match>& matches) {
-    auto it = byContract_.find(request.type);
-    if (it == byContract_.end()) return;
     std::vector<Match> limited, general;
-    for (auto& binding : it->second) {
-        if (binding->id != request.id) continue;
+    byContract_.ForEach(request.type, [&](const std::shared_ptr<detail::Binding>& binding) {
+        if (binding->id != request.id) return;
         auto contract = std::find_if(binding->contracts.begin(), binding->contracts.end(),
                                      [&](const detail::Contract& c) { return c.type == request.type; });
-        if (contract == binding->contracts.end()) continue;
+        if (contract == binding->contracts.end()) return;
         Match match{this, binding, *contract};
         if (binding->consumers.empty()) {
             general.push_back(std::move(match));
@@ -470,7 +466,7 @@ void DiContainer::CollectOwn(const Request& request, bool preferLimited, std::ve
                                                  *request.consumer) != binding->consumers.end()) {
             limited.push_back(std::move(match));
         }
-    }
+    });
     if (preferLimited && !limited.empty()) {
         matches.insert(matches.end(), limited.begin(), limited.end());
         return;

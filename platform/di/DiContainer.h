@@ -168,6 +168,58 @@ struct Binding {
     }
 };
 
+// The sealed bindings of each contract, in binding order. A small container (an object's, of
+// which a scene may hold thousands) keeps one flat list; past kFlatLimit entries a map by
+// contract takes over, so that a large one still finds a contract at once.
+class ContractIndex {
+public:
+    void Add(std::type_index type, const std::shared_ptr<Binding>& binding) {
+        if (!byType_.empty()) {
+            byType_[type].push_back(binding);
+            return;
+        }
+        flat_.push_back(Entry{type, binding});
+        if (flat_.size() <= kFlatLimit) return;
+        for (auto& entry : flat_) byType_[entry.type].push_back(std::move(entry.binding));
+        flat_.clear();
+        flat_.shrink_to_fit();
+    }
+    // Calls fn(binding) for each binding of `type`, in binding order.
+    template <typename F>
+    void ForEach(std::type_index type, F&& fn) const {
+        if (byType_.empty()) {
+            for (auto& entry : flat_)
+                if (entry.type == type) fn(entry.binding);
+            return;
+        }
+        auto it = byType_.find(type);
+        if (it == byType_.end()) return;
+        for (auto& binding : it->second) fn(binding);
+    }
+    template <typename Pred>
+    void EraseIf(std::type_index type, Pred&& pred) {
+        if (byType_.empty()) {
+            std::erase_if(flat_, [&](const Entry& entry) { return entry.type == type && pred(entry.binding); });
+            return;
+        }
+        auto it = byType_.find(type);
+        if (it != byType_.end()) std::erase_if(it->second, pred);
+    }
+    void Clear() {
+        flat_.clear();
+        byType_.clear();
+    }
+
+private:
+    static constexpr size_t kFlatLimit = 32;
+    struct Entry {
+        std::type_index type;
+        std::shared_ptr<Binding> binding;
+    };
+    std::vector<Entry> flat_;
+    std::unordered_map<std::type_index, std::vector<std::shared_ptr<Binding>>> byType_;
+};
+
 template <typename T>
 struct IsSharedPtr : std::false_type {};
 template <typename T>
@@ -582,7 +634,7 @@ private:
 
     std::vector<std::shared_ptr<detail::Binding>> pending_;     // statements still being written
     std::vector<std::shared_ptr<detail::Binding>> statements_;  // sealed, in binding order
-    std::unordered_map<std::type_index, std::vector<std::shared_ptr<detail::Binding>>> byContract_;
+    detail::ContractIndex byContract_;
     std::unordered_map<std::type_index, std::vector<std::shared_ptr<detail::Binding>>> decorators_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> singles_;
     std::unordered_map<std::type_index, const detail::Binding*> singleStatements_;

@@ -155,13 +155,16 @@ class ReadOnlyReactiveProperty : public Observable<T> {
 public:
     ReadOnlyReactiveProperty() = default;  // an empty handle
     explicit ReadOnlyReactiveProperty(std::shared_ptr<IReadOnlyReactiveProperty<T>> property)
-        : Observable<T>(property), property_(std::move(property)) {}
+        : Observable<T>(std::move(property)) {}
 
-    const T& Value() const { return property_->Value(); }
-    bool HasValue() const { return property_->HasValue(); }
+    const T& Value() const { return Property().Value(); }
+    bool HasValue() const { return Property().HasValue(); }
 
-private:
-    std::shared_ptr<IReadOnlyReactiveProperty<T>> property_;
+protected:
+    // The handle keeps only its stream's pointer, which always points at a property here.
+    IReadOnlyReactiveProperty<T>& Property() const {
+        return static_cast<IReadOnlyReactiveProperty<T>&>(*this->Source());
+    }
 };
 
 // A settable property. Types without == need a comparer. Slicing to ReadOnlyReactiveProperty<T>
@@ -183,18 +186,18 @@ public:
                            CoreTag{}) {}
 
     // Notifies only when the value differs from the current one.
-    void SetValue(const T& value) const { core_->Set(value); }
+    void SetValue(const T& value) const { Core().Set(value); }
     // Notifies even when the value equals the current one (a record edited in place).
-    void SetValueAndForceNotify(const T& value) const { core_->SetAndNotify(value); }
-    void Dispose() const { core_->Dispose(); }
-    bool IsDisposed() const { return core_->IsDisposed(); }
+    void SetValueAndForceNotify(const T& value) const { Core().SetAndNotify(value); }
+    void Dispose() const { Core().Dispose(); }
+    bool IsDisposed() const { return Core().IsDisposed(); }
     ReadOnlyReactiveProperty<T> AsReadOnly() const { return *this; }
 
 private:
     struct CoreTag {};  // keeps this from competing with ReactiveProperty(T) for T = shared_ptr
     ReactiveProperty(std::shared_ptr<detail::PropertyCore<T>> core, CoreTag)
-        : ReadOnlyReactiveProperty<T>(core), core_(std::move(core)) {}
-    std::shared_ptr<detail::PropertyCore<T>> core_;
+        : ReadOnlyReactiveProperty<T>(std::move(core)) {}
+    detail::PropertyCore<T>& Core() const { return static_cast<detail::PropertyCore<T>&>(this->Property()); }
 };
 
 namespace detail {
