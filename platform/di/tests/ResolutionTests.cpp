@@ -244,6 +244,29 @@ TEST(ResolveAll, OwnBindingsInOrderThenEachParentOutwards) {
     EXPECT_TRUE(root->CreateSubContainer()->ResolveAll<IOther>().empty());
 }
 
+TEST(ResolveAll, AContainerOfFewOrManyBindingsKeepsTheirOrderAndRebinds) {
+    for (int count : {3, 100}) {
+        SCOPED_TRACE(count);
+        auto container = DiContainer::Create();
+        std::vector<std::string> expected;
+        for (int i = 0; i < count; ++i) {
+            expected.push_back("s" + std::to_string(i));
+            container->BindInterfacesTo<NamedService>().WithArguments(expected.back());
+            container->Bind<std::string>().WithId(expected.back()).FromInstance(expected.back());
+        }
+        std::vector<std::string> names;
+        for (auto& service : container->ResolveAll<IService>()) names.push_back(service->Name());
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(*container->ResolveId<std::string>("s2"), "s2");
+        EXPECT_TRUE(container->HasBinding<IOther>());
+
+        container->Rebind<IService>().To<NamedService>().WithArguments(std::string("new"));
+        container->Bind<IService>().To<NamedService>().IfNotBound();
+        EXPECT_EQ(container->Resolve<IService>()->Name(), "new");
+        EXPECT_EQ(container->ResolveAll<IOther>().size(), static_cast<size_t>(count));
+    }
+}
+
 TEST(IfNotBound, SkipsAContractBoundHereOrInAParent) {
     auto parent = DiContainer::Create();
     auto child = parent->CreateSubContainer();
