@@ -32,7 +32,7 @@ std::string ConcreteName(const detail::Binding& binding) {
     return names.empty() ? "a binding" : names;
 }
 
-std::string ContractNames(const std::vector<std::type_index>& types) {
+std::string ContractNames(std::span<const std::type_index> types) {
     std::string names;
     for (auto& type : types) names += (names.empty() ? "'" : ", '") + TypeName(type) + "'";
     return names;
@@ -181,11 +181,11 @@ void DiContainer::CheckInstalling(const char* what) const {
         throw DiException(std::string(what) + ": the container is already built and its bindings are fixed");
 }
 
-std::shared_ptr<detail::Binding> DiContainer::NewStatement(std::vector<std::type_index> contracts) {
+std::shared_ptr<detail::Binding> DiContainer::NewStatement(std::span<const std::type_index> contracts) {
     CheckInstalling("Bind");
     Flush();
     auto binding = std::make_shared<detail::Binding>();
-    binding->declared = std::move(contracts);
+    binding->declared = contracts;
     pending_.push_back(binding);
     return binding;
 }
@@ -569,8 +569,10 @@ std::shared_ptr<void> DiContainer::Build(detail::Binding& binding, InjectArgumen
 std::shared_ptr<void> DiContainer::Decorated(detail::Binding& decorator, const std::shared_ptr<void>& inner) {
     bool cached = decorator.lifetime != Lifetime::Transient;
     if (cached) {
-        auto it = decorator.decorations.find(inner.get());
-        if (it != decorator.decorations.end()) return it->second.second;
+        if (decorator.decorations) {
+            auto it = decorator.decorations->find(inner.get());
+            if (it != decorator.decorations->end()) return it->second.second;
+        }
     }
     // The wrapped object comes first, so that it fills the decorator's dependency on the contract.
     InjectArguments arguments;
@@ -580,7 +582,8 @@ std::shared_ptr<void> DiContainer::Decorated(detail::Binding& decorator, const s
     auto typed = decorator.contracts.front().cast(object);
     if (cached) {
         // The wrapped object is kept too, so that its address is not reused while it is a key.
-        decorator.decorations[inner.get()] = {inner, typed};
+        if (!decorator.decorations) decorator.decorations = std::make_unique<detail::Binding::Decorations>();
+        (*decorator.decorations)[inner.get()] = {inner, typed};
         Adopt(object, decorator);
     }
     return typed;

@@ -54,10 +54,12 @@
 // other, and a parent going away disposes its children first. An object that keeps its container
 // (DiContainer injected) forms a cycle that the container's Dispose() breaks.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -78,7 +80,7 @@ namespace korvan::di {
 class DiContainer;
 class IInstaller;
 
-enum class Lifetime { Transient, Cached, Single };
+enum class Lifetime : uint8_t { Transient, Cached, Single };
 
 namespace detail {
 
@@ -132,35 +134,49 @@ struct Contract {
 // Builds the concrete object of a binding; the context belongs to the container holding it.
 using Provider = std::function<std::shared_ptr<void>(InjectContext&)>;
 
-enum class Source { None, Construct, Method, Instance, OwnedInstance, Getter, SubContainer };
+enum class Source : uint8_t { None, Construct, Method, Instance, OwnedInstance, Getter, SubContainer };
 
-// One binding statement, filled by the binders and sealed when the statement is complete.
+// The types of a pack, in a table made once per pack.
+template <typename... Ts>
+std::span<const std::type_index> TypeList() {
+    if constexpr (sizeof...(Ts) == 0) {
+        return {};
+    } else {
+        static const std::type_index types[] = {std::type_index(typeid(Ts))...};
+        return types;
+    }
+}
+
+// One binding statement, filled by the binders and sealed when the statement is complete. A scene
+// may hold thousands of object containers, each with a few of these: keep it small.
 struct Binding {
-    std::vector<std::type_index> declared;  // contracts as written, for messages and Rebind
+    std::span<const std::type_index> declared;  // contracts as written, for messages and Rebind
     std::vector<Contract> contracts;
     std::string id;
-    Lifetime lifetime = Lifetime::Transient;
-    bool nonLazy = false;
-    bool ifNotBound = false;
-    bool rebind = false;
-    bool removed = false;                    // every contract was taken by a later Rebind
-    bool lifecycleOnly = false;              // bound under no contract, for its lifecycle roles
     std::vector<std::type_index> consumers;  // WhenInjectedInto; empty: every consumer
-    Source source = Source::None;
     std::optional<std::type_index> concrete;
     Provider provider;
     Roles (*roles)(const std::shared_ptr<void>&) = nullptr;
-    bool startsWithContainer = false;
     InjectArguments arguments;
-    bool sealed = false;
     size_t order = 0;
 
     // A decorator statement: `decorated` is its contract; its objects per wrapped object.
     std::optional<std::type_index> decorated;
-    std::map<const void*, std::pair<std::shared_ptr<void>, std::shared_ptr<void>>> decorations;
+    using Decorations = std::map<const void*, std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>;
+    std::unique_ptr<Decorations> decorations;  // made with the first cached decoration
 
-    bool hasInstance = false;
     std::shared_ptr<void> instance;
+
+    Lifetime lifetime = Lifetime::Transient;
+    Source source = Source::None;
+    bool nonLazy = false;
+    bool ifNotBound = false;
+    bool rebind = false;
+    bool removed = false;        // every contract was taken by a later Rebind
+    bool lifecycleOnly = false;  // bound under no contract, for its lifecycle roles
+    bool startsWithContainer = false;
+    bool sealed = false;
+    bool hasInstance = false;
 
     bool Owns() const {
         if (source == Source::OwnedInstance) return true;
@@ -437,7 +453,7 @@ public:
     template <typename... Contracts>
     ConcreteBinder<Contracts...> Bind() {
         static_assert(sizeof...(Contracts) > 0, "Bind needs at least one contract");
-        ConcreteBinder<Contracts...> binder(*this, NewStatement({std::type_index(typeid(Contracts))...}));
+        ConcreteBinder<Contracts...> binder(*this, NewStatement(detail::TypeList<Contracts...>()));
         if constexpr (sizeof...(Contracts) == 1 && (IsConstructible<Contracts> && ...)) binder.AsSelf();
         return binder;
     }
@@ -465,7 +481,7 @@ public:
     }
     template <typename Contract>
     DecoratorBinder<Contract> Decorate() {
-        auto binding = NewStatement({std::type_index(typeid(Contract))});
+        auto binding = NewStatement(detail::TypeList<Contract>());
         binding->decorated = std::type_index(typeid(Contract));
         return DecoratorBinder<Contract>(*this, std::move(binding));
     }
@@ -594,7 +610,7 @@ private:
         }
     }
 
-    std::shared_ptr<detail::Binding> NewStatement(std::vector<std::type_index> contracts);
+    std::shared_ptr<detail::Binding> NewStatement(std::span<const std::type_index> contracts);
     void MarkRebind();
     void Flush();
     void Seal(const std::shared_ptr<detail::Binding>& binding);
