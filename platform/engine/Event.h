@@ -34,29 +34,24 @@ public:
     ~Event() override { Clear(); }
 
     [[nodiscard]] DisposablePtr Subscribe(std::function<void(Args...)> listener) override {
+        if (!state_) state_ = std::make_shared<State>();
         auto entry = std::make_shared<Entry>(Entry{std::move(listener)});
         state_->listeners.push_back(entry);
-        std::weak_ptr<State> weakState = state_;
-        std::weak_ptr<Entry> weakEntry = entry;
-        return Disposable::Create([weakState, weakEntry] {
-            auto entry = weakEntry.lock();
-            if (!entry) return;
-            entry->removed = true;
-            if (auto state = weakState.lock()) std::erase(state->listeners, entry);
-        });
+        return std::make_shared<Registration>(state_, entry);
     }
 
     void Invoke(const Args&... args) {
-        if (state_->listeners.empty()) return;
+        if (!state_ || state_->listeners.empty()) return;
         auto due = state_->listeners;
         for (auto& entry : due)
             if (!entry->removed) entry->listener(args...);
     }
 
-    size_t Count() const { return state_->listeners.size(); }
+    size_t Count() const { return state_ ? state_->listeners.size() : 0; }
 
     // Drops every listener; their registrations stay harmless.
     void Clear() {
+        if (!state_) return;
         for (auto& entry : state_->listeners) entry->removed = true;
         state_->listeners.clear();
     }
@@ -69,7 +64,25 @@ private:
     struct State {
         std::vector<std::shared_ptr<Entry>> listeners;
     };
-    std::shared_ptr<State> state_ = std::make_shared<State>();
+    // Holds neither the event nor the listener alive.
+    class Registration final : public IDisposable {
+    public:
+        Registration(const std::shared_ptr<State>& state, const std::shared_ptr<Entry>& entry)
+            : state_(state), entry_(entry) {}
+        void Dispose() override {
+            auto entry = entry_.lock();
+            entry_.reset();
+            if (!entry) return;
+            entry->removed = true;
+            if (auto state = state_.lock()) std::erase(state->listeners, entry);
+        }
+
+    private:
+        std::weak_ptr<State> state_;
+        std::weak_ptr<Entry> entry_;
+    };
+    // Made with the first listener: most events of most objects never get one.
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace korvan::engine
