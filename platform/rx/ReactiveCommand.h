@@ -23,8 +23,8 @@ public:
     // Executable while `canExecuteSource` last said true; `initialValue` until it says anything.
     explicit ReactiveCommand(const Observable<bool>& canExecuteSource, bool initialValue = true)
         : ReactiveCommand(std::make_shared<Core>(initialValue)) {
-        std::weak_ptr<Core> weak = core_;
-        core_->source = canExecuteSource.Subscribe(detail::MakeObserver<bool>(
+        std::weak_ptr<Core> weak = std::static_pointer_cast<Core>(this->Source());
+        Self().source = canExecuteSource.Subscribe(detail::MakeObserver<bool>(
             [weak](const bool& value) {
                 if (auto core = weak.lock()) core->SetExecutable(value);
             },
@@ -35,11 +35,11 @@ public:
             [] {}));
     }
 
-    ReadOnlyReactiveProperty<bool> CanExecute() const { return core_->CanExecute(); }
+    ReadOnlyReactiveProperty<bool> CanExecute() const { return Self().CanExecute(); }
 
     bool Execute(const T& parameter) const {
-        if (core_->disposed || !core_->executable) return false;
-        core_->OnNext(parameter);
+        if (Self().disposed || !Self().executable) return false;
+        Self().OnNext(parameter);
         return true;
     }
     bool Execute() const
@@ -49,13 +49,13 @@ public:
     }
 
     void Dispose() const {
-        if (core_->disposed) return;
-        core_->disposed = true;
-        if (auto source = std::move(core_->source)) source->Dispose();
-        core_->OnCompleted();
-        if (core_->canExecute) core_->canExecute->Dispose();
+        if (Self().disposed) return;
+        Self().disposed = true;
+        if (auto source = std::move(Self().source)) source->Dispose();
+        Self().OnCompleted();
+        if (Self().canExecute) Self().canExecute->Dispose();
     }
-    bool IsDisposed() const { return core_->disposed; }
+    bool IsDisposed() const { return Self().disposed; }
 
 private:
     // The command is the subject of its own executions, so that it is one allocation. Its
@@ -83,8 +83,9 @@ private:
         bool disposed = false;
     };
 
-    explicit ReactiveCommand(std::shared_ptr<Core> core) : Observable<T>(core), core_(std::move(core)) {}
-    std::shared_ptr<Core> core_;
+    // The handle keeps only its stream's pointer, which always points at its core.
+    explicit ReactiveCommand(std::shared_ptr<Core> core) : Observable<T>(std::move(core)) {}
+    Core& Self() const { return static_cast<Core&>(*this->Source()); }
 };
 
 }  // namespace korvan::rx

@@ -35,9 +35,12 @@ template <class T>
 class PropertyCore final : public IReadOnlyReactiveProperty<T>, public std::enable_shared_from_this<PropertyCore<T>> {
 public:
     using Equals = std::function<bool(const T&, const T&)>;
+    using EqualsFunction = bool (*)(const T&, const T&);
 
+    PropertyCore(std::optional<T> initialValue, EqualsFunction equals)
+        : value_(std::move(initialValue)), equalsFunction_(equals) {}
     PropertyCore(std::optional<T> initialValue, Equals equals)
-        : value_(std::move(initialValue)), equals_(std::move(equals)) {}
+        : value_(std::move(initialValue)), equals_(std::make_unique<Equals>(std::move(equals))) {}
     ~PropertyCore() override {
         if (source_) source_->Dispose();
     }
@@ -81,7 +84,7 @@ public:
     void Unsubscribe(const typename ObserverList<T>::EntryPtr& entry) { observers_.Remove(entry); }
 
     void Set(const T& value) {
-        if (value_ && equals_(*value_, value)) return;
+        if (value_ && (equalsFunction_ ? equalsFunction_(*value_, value) : (*equals_)(*value_, value))) return;
         SetAndNotify(value);
     }
     void SetAndNotify(const T& value) {
@@ -131,7 +134,9 @@ private:
     }
 
     std::optional<T> value_;
-    Equals equals_;
+    // The comparer: a plain function (==) or, for a comparer given as a function object, that.
+    EqualsFunction equalsFunction_ = nullptr;
+    std::unique_ptr<Equals> equals_;
     ObserverList<T> observers_;
     DisposablePtr source_;
     std::exception_ptr error_;
@@ -180,7 +185,8 @@ public:
         : ReactiveProperty(T{}) {}
     explicit ReactiveProperty(T initialValue)
         requires std::equality_comparable<T>
-        : ReactiveProperty(std::move(initialValue), &detail::DefaultEquals<T>) {}
+        : ReactiveProperty(std::make_shared<detail::PropertyCore<T>>(std::move(initialValue), &detail::DefaultEquals<T>),
+                           CoreTag{}) {}
     ReactiveProperty(T initialValue, Equals equals)
         : ReactiveProperty(std::make_shared<detail::PropertyCore<T>>(std::move(initialValue), std::move(equals)),
                            CoreTag{}) {}
