@@ -348,7 +348,12 @@ void DiContainer::InitializeOwn() {
         auto initializable = owned_[toInitialize_[next]].roles.initializable;
         initializable->Initialize();
     }
+    // Built and initialised, a container mostly just holds its objects: give back what the
+    // lists grew beyond that, which counts in a scene of thousands of object containers.
     toInitialize_.clear();
+    toInitialize_.shrink_to_fit();
+    pending_.shrink_to_fit();
+    owned_.shrink_to_fit();
     state_ = State::Initialized;
     StartTicking();
     // A snapshot: initialising a child may create or destroy others.
