@@ -163,6 +163,23 @@ TEST_F(RuntimeShadersTest, BundlesAreCachedInTheRepositorySoThatARestartDownload
     EXPECT_TRUE(shaders->LoadShader("Korvan/Rim"));
 }
 
+TEST_F(RuntimeShadersTest, TwoBundlesWithOneFileNameKeepTheirOwnFilesAcrossARestart) {
+    downloader->files["https://cdn.test/v2/glow.zip"] = testing::ZipBytes(testing::ValidBundle("Halo"));
+    backend->List({{"https://cdn.test/glow.zip?v=1", kMonday}, {"https://cdn.test/v2/glow.zip", kMonday}});
+    Start();
+    ASSERT_EQ(shaders->State().Value(), RuntimeShadersStates::Ready);
+    EXPECT_TRUE(fs::is_regular_file(folder / "glow.shaderBundle"));
+    for (int start = 0; start < 2; ++start) {
+        if (start == 1) Start();
+        EXPECT_EQ(Requests(), 2) << "start " << start;
+        const auto glow = shaders->LoadShader("Korvan/Glow");
+        const auto halo = shaders->LoadShader("Korvan/Halo");
+        ASSERT_TRUE(glow && halo) << "start " << start;
+        EXPECT_EQ(glow->Name(), "Korvan/Glow");
+        EXPECT_EQ(halo->Name(), "Korvan/Halo");
+    }
+}
+
 TEST_F(RuntimeShadersTest, ANewerBundleReplacesTheOldOneAndItsEntries) {
     Start();
     downloader->files["https://cdn.test/rim.zip"] = testing::ZipBytes(testing::ValidBundle("Edge"));

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "core/extensions/StringExtensions.h"
+#include "platform/crypto/Hash.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
@@ -56,8 +57,17 @@ RuntimeShadersWithFileCache::RuntimeShadersWithFileCache(std::shared_ptr<IBacken
 RuntimeShadersWithFileCache::~RuntimeShadersWithFileCache() { Dispose(); }
 
 std::string RuntimeShadersWithFileCache::BundleFilePath(const std::string& url) const {
-    std::string name = StringExtensions::ReplaceInvalidFileNameChars(FileNameWithoutExtension(url), '_');
-    return (std::filesystem::path(cacheDirectory_) / (name + std::string(kBundleExtension))).string();
+    const std::string bundleUrl = StringExtensions::TrimUriQuery(url);
+    RuntimeShaderFilesRepositoryItem stored;
+    // A bundle already stored keeps its file, wherever that is.
+    if (repository_->TryGetByUrl(bundleUrl, stored)) return stored.AssetBundleFilePath;
+    const std::string name = StringExtensions::ReplaceInvalidFileNameChars(FileNameWithoutExtension(url), '_');
+    const std::filesystem::path folder(cacheDirectory_);
+    const std::string plain = (folder / (name + std::string(kBundleExtension))).string();
+    if (!repository_->TryGetByPath(plain, stored)) return plain;
+    // Another bundle with the same file name lives there: the two must not replace each other.
+    return (folder / (name + "-" + crypto::Sha256Hex(bundleUrl).substr(0, 16) + std::string(kBundleExtension)))
+        .string();
 }
 
 void RuntimeShadersWithFileCache::Initialize() {
