@@ -1,0 +1,878 @@
+#include "spots/gltf/GltfImporter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "platform/engine/Animation.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Lightmaps.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
+#include "spots/assets/gltf/KorvanGltfExtensions.h"
+
+namespace korvan {
+
+namespace {
+
+// Extensions the importer itself understands; others in extensionsRequired must be registered
+// with CustomExtensionsRegistry by whoever handles them.
+const std::set<std::string, std::less<>> kBuiltInExtensions = {
+    "KHR_texture_transform", "KHR_materials_unlit", "KHR_lights_punctual", "KHR_mesh_quantization"};
+
+// ---- handedness: mirror x ----
+
+Vector3 Mirror(const Vector3& v) { return {-v.x, v.y, v.z}; }
+Quaternion Mirror(const Quaternion& q) { return Quaternion(q.w, q.x, -q.y, -q.z); }
+
+// ---- accessors ----
+
+std::size_t ComponentSize(int componentType) {
+    switch (componentType) {
+        case TINYGLTF_COMPONENT_TYPE_BYTE:
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return 1;
+        case TINYGLTF_COMPONENT_TYPE_SHORT:
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return 2;
+        case TINYGLTF_COMPONENT_TYPE_INT:
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+        case TINYGLTF_COMPONENT_TYPE_FLOAT: return 4;
+        default: return 0;
+    }
+}
+
+int ComponentCount(int type) {
+    switch (type) {
+        case TINYGLTF_TYPE_SCALAR: return 1;
+        case TINYGLTF_TYPE_VEC2: return 2;
+        case TINYGLTF_TYPE_VEC3: return 3;
+        case TINYGLTF_TYPE_VEC4: return 4;
+        case TINYGLTF_TYPE_MAT2: return 4;
+        case TINYGLTF_TYPE_MAT3: return 9;
+        case TINYGLTF_TYPE_MAT4: return 16;
+        default: return 0;
+    }
+}
+
+float ReadComponent(const unsigned char* p, int componentType, bool normalized) {
+    switch (componentType) {
+        case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+            float v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return normalized ? *p / 255.0f : *p;
+        case TINYGLTF_COMPONENT_TYPE_BYTE: {
+            auto v = static_cast<std::int8_t>(*p);
+            return normalized ? std::max(v / 127.0f, -1.0f) : v;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+            std::uint16_t v;
+            std::memcpy(&v, p, 2);
+            return normalized ? v / 65535.0f : v;
+        }
+        case TINYGLTF_COMPONENT_TYPE_SHORT: {
+            std::int16_t v;
+            std::memcpy(&v, p, 2);
+            return normalized ? std::max(v / 32767.0f, -1.0f) : v;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+            std::uint32_t v;
+            std::memcpy(&v, p, 4);
+            return static_cast<float>(v);
+        }
+        case TINYGLTF_COMPONENT_TYPE_INT: {
+            std::int32_t v;
+            std::memcpy(&v, p, 4);
+            return static_cast<float>(v);
+        }
+        default: return 0.0f;
+    }
+}
+
+// The elements of an accessor, checked against its buffer: where it starts, how far apart its
+// elements are, and how many there are. Throws GltfImportError for any index or range outside
+// the file's data.
+struct AccessorView {
+    const unsigned char* data = nullptr;  // none: every element is zero
+    std::size_t stride = 0;
+    std::size_t count = 0;
+    int components = 0;
+    int componentType = 0;
+    bool normalized = false;
+};
+
+AccessorView ViewOf(const tinygltf::Model& model, int accessorIndex, const char* what) {
+    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size()))
+        throw GltfImportError(fmt::format("{} names accessor {}, which the file does not have", what, accessorIndex));
+    const auto& accessor = model.accessors[accessorIndex];
+    AccessorView view;
+    view.count = accessor.count;
+    view.components = ComponentCount(accessor.type);
+    view.componentType = accessor.componentType;
+    view.normalized = accessor.normalized;
+    const std::size_t componentSize = ComponentSize(accessor.componentType);
+    if (view.components == 0 || componentSize == 0)
+        throw GltfImportError(fmt::format("accessor {} has an unknown type", accessorIndex));
+    if (accessor.sparse.isSparse) Log::Warning("glTF accessor {}: sparse values are not applied", accessorIndex);
+    const std::size_t elementSize = componentSize * view.components;
+    if (accessor.bufferView < 0) return view;
+    if (accessor.bufferView >= static_cast<int>(model.bufferViews.size()))
+        throw GltfImportError(
+            fmt::format("accessor {} names buffer view {}, which the file does not have", accessorIndex, accessor.bufferView));
+    const auto& bufferView = model.bufferViews[accessor.bufferView];
+    if (bufferView.buffer < 0 || bufferView.buffer >= static_cast<int>(model.buffers.size()))
+        throw GltfImportError(
+            fmt::format("buffer view {} names buffer {}, which the file does not have", accessor.bufferView, bufferView.buffer));
+    const auto& buffer = model.buffers[bufferView.buffer].data;
+    view.stride = bufferView.byteStride ? bufferView.byteStride : elementSize;
+    // All sizes are checked without overflow: each term is below the buffer's size before the next
+    // one is added.
+    const std::size_t size = buffer.size();
+    const std::size_t viewStart = bufferView.byteOffset;
+    if (viewStart > size || bufferView.byteLength > size - viewStart)
+        throw GltfImportError(fmt::format("buffer view {} reaches beyond its buffer", accessor.bufferView));
+    const std::size_t start = accessor.byteOffset;
+    if (view.count > 0) {
+        if (view.stride < elementSize || start > bufferView.byteLength ||
+            (view.count - 1) > (bufferView.byteLength - start) / view.stride ||
+            (view.count - 1) * view.stride + elementSize > bufferView.byteLength - start)
+            throw GltfImportError(fmt::format("accessor {} reaches beyond its buffer view", accessorIndex));
+    }
+    view.data = buffer.data() + viewStart + start;
+    return view;
+}
+
+// Element i, component c, as a float.
+float At(const AccessorView& view, std::size_t i, int c) {
+    if (!view.data || c >= view.components) return 0.0f;
+    return ReadComponent(view.data + i * view.stride + c * ComponentSize(view.componentType), view.componentType,
+                         view.normalized);
+}
+
+std::vector<float> ReadFloats(const tinygltf::Model& model, int accessor, int components, const char* what) {
+    const auto view = ViewOf(model, accessor, what);
+    if (view.components != components)
+        throw GltfImportError(fmt::format("{} (accessor {}) has {} components, {} were expected", what, accessor,
+                                          view.components, components));
+    std::vector<float> values(view.count * components);
+    if (!view.data) return values;
+    if (view.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && view.stride == sizeof(float) * components) {
+        std::memcpy(values.data(), view.data, values.size() * sizeof(float));
+        return values;
+    }
+    for (std::size_t i = 0; i < view.count; ++i)
+        for (int c = 0; c < components; ++c) values[i * components + c] = At(view, i, c);
+    return values;
+}
+
+std::vector<Vector3> ReadVec3(const tinygltf::Model& model, int accessor, const char* what) {
+    const auto flat = ReadFloats(model, accessor, 3, what);
+    std::vector<Vector3> out(flat.size() / 3);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = {-flat[i * 3], flat[i * 3 + 1], flat[i * 3 + 2]};
+    return out;
+}
+
+std::vector<std::uint32_t> ReadIndices(const tinygltf::Model& model, int accessor) {
+    const auto view = ViewOf(model, accessor, "a primitive's indices");
+    if (view.components != 1 || view.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT)
+        throw GltfImportError(fmt::format("the indices (accessor {}) are not unsigned integers", accessor));
+    std::vector<std::uint32_t> out(view.count);
+    if (!view.data) return out;
+    const std::size_t size = ComponentSize(view.componentType);
+    for (std::size_t i = 0; i < view.count; ++i) {
+        const unsigned char* p = view.data + i * view.stride;
+        if (size == 1) out[i] = *p;
+        else if (size == 2) {
+            std::uint16_t v;
+            std::memcpy(&v, p, 2);
+            out[i] = v;
+        } else std::memcpy(&out[i], p, 4);
+    }
+    return out;
+}
+
+// ---- textures ----
+
+std::shared_ptr<render::Texture2D> MakeTexture(const tinygltf::Model& model, const tinygltf::Texture& texture,
+                                               bool mipmaps) {
+    if (texture.source < 0 || texture.source >= static_cast<int>(model.images.size())) return nullptr;
+    const auto& image = model.images[texture.source];
+    if (image.width <= 0 || image.height <= 0 || image.width > render::Texture2D::kMaxSize ||
+        image.height > render::Texture2D::kMaxSize || image.component < 1 || image.component > 4 ||
+        (image.bits != 8 && image.bits != 16))
+        return nullptr;
+    const std::size_t pixelBytes = static_cast<std::size_t>(image.component) * (image.bits / 8);
+    const std::size_t width = image.width, height = image.height;
+    if (image.image.size() < width * height * pixelBytes) return nullptr;
+    std::vector<Color32> pixels(width * height);
+    for (std::size_t y = 0; y < height; ++y) {
+        // glTF images run top-down, the engine's textures bottom-up.
+        const unsigned char* row = image.image.data() + (height - 1 - y) * width * pixelBytes;
+        for (std::size_t x = 0; x < width; ++x) {
+            std::array<std::uint8_t, 4> c{0, 0, 0, 255};
+            for (int k = 0; k < image.component; ++k)
+                c[k] = row[x * pixelBytes + k * (image.bits / 8) + (image.bits == 16 ? 1 : 0)];
+            if (image.component <= 2) c = {c[0], c[0], c[0], image.component == 2 ? c[1] : std::uint8_t{255}};
+            pixels[y * width + x] = {c[0], c[1], c[2], c[3]};
+        }
+    }
+    auto result = std::make_shared<render::Texture2D>(image.width, image.height, render::TextureFormat::RGBA32, mipmaps);
+    result->SetName(!texture.name.empty() ? texture.name : !image.name.empty() ? image.name : image.uri);
+    result->SetPixels32(pixels);
+    result->SetFilterMode(mipmaps ? render::FilterMode::Trilinear : render::FilterMode::Bilinear);
+    if (texture.sampler >= 0 && texture.sampler < static_cast<int>(model.samplers.size())) {
+        const auto& sampler = model.samplers[texture.sampler];
+        switch (sampler.wrapS) {
+            case TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE: result->SetWrapMode(render::TextureWrapMode::Clamp); break;
+            case TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT: result->SetWrapMode(render::TextureWrapMode::Mirror); break;
+            default: result->SetWrapMode(render::TextureWrapMode::Repeat); break;
+        }
+        if (sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) result->SetFilterMode(render::FilterMode::Point);
+    }
+    result->Apply(mipmaps);
+    return result;
+}
+
+// ---- meshes ----
+
+// Appends the primitive's triangles, as engine triangles (reversed winding), or nothing for point
+// and line primitives.
+std::vector<int> Triangles(const std::vector<std::uint32_t>& indices, int mode, std::size_t base) {
+    std::vector<int> out;
+    auto add = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        out.push_back(static_cast<int>(base + a));
+        out.push_back(static_cast<int>(base + c));
+        out.push_back(static_cast<int>(base + b));
+    };
+    switch (mode) {
+        case TINYGLTF_MODE_TRIANGLES:
+            out.reserve(indices.size());
+            for (std::size_t i = 0; i + 2 < indices.size(); i += 3) add(indices[i], indices[i + 1], indices[i + 2]);
+            break;
+        case TINYGLTF_MODE_TRIANGLE_STRIP:
+            for (std::size_t i = 0; i + 2 < indices.size(); ++i) {
+                if (i % 2 == 0) add(indices[i], indices[i + 1], indices[i + 2]);
+                else add(indices[i + 1], indices[i], indices[i + 2]);
+            }
+            break;
+        case TINYGLTF_MODE_TRIANGLE_FAN:
+            for (std::size_t i = 1; i + 1 < indices.size(); ++i) add(indices[0], indices[i], indices[i + 1]);
+            break;
+        default: break;
+    }
+    return out;
+}
+
+int AttributeOf(const tinygltf::Primitive& primitive, const char* name) {
+    auto found = primitive.attributes.find(name);
+    return found == primitive.attributes.end() ? -1 : found->second;
+}
+
+std::string TargetName(const tinygltf::Mesh& mesh, std::size_t target) {
+    const auto& names = mesh.extras.Get("targetNames");
+    if (names.IsArray() && target < names.ArrayLen() && names.Get(static_cast<int>(target)).IsString())
+        return names.Get(static_cast<int>(target)).Get<std::string>();
+    return fmt::format("Morph {}", target);
+}
+
+// One engine mesh per glTF mesh, one sub-mesh per primitive. Throws GltfImportError for data that
+// cannot be read.
+std::shared_ptr<render::Mesh> MakeMesh(const tinygltf::Model& model, const tinygltf::Mesh& gltfMesh) {
+    std::vector<Vector3> vertices, normals;
+    std::vector<Vector2> uv;
+    std::vector<Color> colors;
+    std::vector<std::vector<int>> subMeshes;
+    bool hasNormals = false, hasUv = false, hasColors = false;
+    std::size_t targetCount = 0;
+    for (const auto& primitive : gltfMesh.primitives) targetCount = std::max(targetCount, primitive.targets.size());
+    std::vector<std::vector<Vector3>> targetPositions(targetCount), targetNormals(targetCount);
+    std::vector<bool> targetHasNormals(targetCount, false);
+
+    for (const auto& primitive : gltfMesh.primitives) {
+        const int positionAccessor = AttributeOf(primitive, "POSITION");
+        if (positionAccessor < 0) {
+            Log::Warning("glTF mesh '{}': a primitive without positions is left out", gltfMesh.name);
+            continue;
+        }
+        if (primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
+            primitive.mode != TINYGLTF_MODE_TRIANGLE_FAN && primitive.mode != -1) {
+            Log::Warning("glTF mesh '{}': point and line primitives are left out", gltfMesh.name);
+            continue;
+        }
+        const std::size_t base = vertices.size();
+        auto positions = ReadVec3(model, positionAccessor, "POSITION");
+        const std::size_t count = positions.size();
+        if (base + count > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+            throw GltfImportError(fmt::format("glTF mesh '{}' has too many vertices", gltfMesh.name));
+        vertices.insert(vertices.end(), positions.begin(), positions.end());
+
+        auto appendOrDefault = [&](auto& into, auto&& values, bool& has, const auto& fallback, const char* what) {
+            if (values.size() != count && !values.empty())
+                throw GltfImportError(fmt::format("glTF mesh '{}': {} has {} values for {} vertices", gltfMesh.name,
+                                                  what, values.size(), count));
+            if (!values.empty() && !has) {
+                into.assign(base, fallback);
+                has = true;
+            }
+            if (values.empty()) {
+                if (has) into.insert(into.end(), count, fallback);
+            } else into.insert(into.end(), values.begin(), values.end());
+        };
+
+        const int normalAccessor = AttributeOf(primitive, "NORMAL");
+        appendOrDefault(normals, normalAccessor >= 0 ? ReadVec3(model, normalAccessor, "NORMAL") : std::vector<Vector3>{},
+                        hasNormals, Vector3(0.0f), "NORMAL");
+        std::vector<Vector2> primitiveUv;
+        if (const int a = AttributeOf(primitive, "TEXCOORD_0"); a >= 0) {
+            const auto flat = ReadFloats(model, a, 2, "TEXCOORD_0");
+            primitiveUv.resize(flat.size() / 2);
+            for (std::size_t i = 0; i < primitiveUv.size(); ++i) primitiveUv[i] = {flat[i * 2], 1.0f - flat[i * 2 + 1]};
+        }
+        appendOrDefault(uv, std::move(primitiveUv), hasUv, Vector2(0.0f), "TEXCOORD_0");
+        std::vector<Color> primitiveColors;
+        if (const int a = AttributeOf(primitive, "COLOR_0"); a >= 0) {
+            const auto view = ViewOf(model, a, "COLOR_0");
+            if (view.components != 3 && view.components != 4)
+                throw GltfImportError(fmt::format("glTF mesh '{}': COLOR_0 is neither RGB nor RGBA", gltfMesh.name));
+            primitiveColors.resize(view.count);
+            const bool integer = view.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT;
+            auto channel = [&](std::size_t i, int c) {
+                // Integer colours are always normalised.
+                AccessorView normalizedView = view;
+                normalizedView.normalized = integer || view.normalized;
+                return At(normalizedView, i, c);
+            };
+            for (std::size_t i = 0; i < view.count; ++i)
+                primitiveColors[i] = render::LinearToGamma(
+                    Color(channel(i, 0), channel(i, 1), channel(i, 2), view.components == 4 ? channel(i, 3) : 1.0f));
+        }
+        appendOrDefault(colors, std::move(primitiveColors), hasColors, Color::White(), "COLOR_0");
+
+        for (std::size_t t = 0; t < targetCount; ++t) {
+            std::vector<Vector3> deltas, deltaNormals;
+            if (t < primitive.targets.size()) {
+                const auto& target = primitive.targets[t];
+                if (auto p = target.find("POSITION"); p != target.end()) deltas = ReadVec3(model, p->second, "a morph target");
+                if (auto n = target.find("NORMAL"); n != target.end())
+                    deltaNormals = ReadVec3(model, n->second, "a morph target");
+            }
+            if (!deltas.empty() && deltas.size() != count)
+                throw GltfImportError(fmt::format("glTF mesh '{}': a morph target does not match its vertices", gltfMesh.name));
+            if (!deltaNormals.empty() && deltaNormals.size() != count)
+                throw GltfImportError(fmt::format("glTF mesh '{}': a morph target does not match its vertices", gltfMesh.name));
+            deltas.resize(count, Vector3(0.0f));
+            targetPositions[t].insert(targetPositions[t].end(), deltas.begin(), deltas.end());
+            if (!deltaNormals.empty() && !targetHasNormals[t]) {
+                targetNormals[t].assign(base, Vector3(0.0f));
+                targetHasNormals[t] = true;
+            }
+            if (targetHasNormals[t]) {
+                deltaNormals.resize(count, Vector3(0.0f));
+                targetNormals[t].insert(targetNormals[t].end(), deltaNormals.begin(), deltaNormals.end());
+            }
+        }
+
+        std::vector<std::uint32_t> indices;
+        if (primitive.indices >= 0) {
+            indices = ReadIndices(model, primitive.indices);
+            for (auto index : indices)
+                if (index >= count)
+                    throw GltfImportError(fmt::format("glTF mesh '{}': index {} is beyond its {} vertices", gltfMesh.name,
+                                                      index, count));
+        } else {
+            indices.resize(count);
+            for (std::size_t i = 0; i < count; ++i) indices[i] = static_cast<std::uint32_t>(i);
+        }
+        subMeshes.push_back(Triangles(indices, primitive.mode < 0 ? TINYGLTF_MODE_TRIANGLES : primitive.mode, base));
+    }
+
+    auto mesh = std::make_shared<render::Mesh>();
+    mesh->SetName(gltfMesh.name);
+    if (subMeshes.empty()) return mesh;
+    mesh->SetVertices(std::move(vertices));
+    if (hasNormals) mesh->SetNormals(std::move(normals));
+    if (hasUv) mesh->SetUV(std::move(uv));
+    if (hasColors) mesh->SetColors(std::move(colors));
+    mesh->SetSubMeshCount(static_cast<int>(subMeshes.size()));
+    for (std::size_t s = 0; s < subMeshes.size(); ++s) mesh->SetTriangles(std::move(subMeshes[s]), static_cast<int>(s));
+    for (std::size_t t = 0; t < targetCount; ++t) {
+        // Blend-shape weights run 0 to 100; a glTF target is fully applied at weight 1.
+        mesh->AddBlendShapeFrame(TargetName(gltfMesh, t),
+                                 {100.0f, std::move(targetPositions[t]), std::move(targetNormals[t]), {}});
+    }
+    return mesh;
+}
+
+// ---- nodes ----
+
+struct LocalPose {
+    Vector3 position{0.0f};
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 scale{1.0f};
+};
+
+LocalPose PoseOf(const tinygltf::Node& node) {
+    LocalPose pose;
+    if (node.matrix.size() == 16) {
+        glm::mat4 m(1.0f);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) m[c][r] = static_cast<float>(node.matrix[c * 4 + r]);
+        pose.position = Vector3(m[3]);
+        Vector3 columns[3] = {Vector3(m[0]), Vector3(m[1]), Vector3(m[2])};
+        for (int i = 0; i < 3; ++i) pose.scale[i] = glm::length(columns[i]);
+        if (glm::dot(glm::cross(columns[0], columns[1]), columns[2]) < 0) pose.scale.x = -pose.scale.x;
+        glm::mat3 rotation(1.0f);
+        for (int i = 0; i < 3; ++i)
+            if (pose.scale[i] != 0.0f) rotation[i] = columns[i] / pose.scale[i];
+        pose.rotation = glm::normalize(glm::quat_cast(rotation));
+    } else {
+        if (node.translation.size() == 3)
+            pose.position = {static_cast<float>(node.translation[0]), static_cast<float>(node.translation[1]),
+                             static_cast<float>(node.translation[2])};
+        if (node.rotation.size() == 4)
+            pose.rotation = glm::normalize(Quaternion(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
+                                                      static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
+        if (node.scale.size() == 3)
+            pose.scale = {static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]),
+                          static_cast<float>(node.scale[2])};
+    }
+    if (!std::isfinite(pose.rotation.w)) pose.rotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+    pose.position = Mirror(pose.position);
+    pose.rotation = Mirror(pose.rotation);
+    return pose;
+}
+
+// ---- animation ----
+
+enum class Path { Translation, Rotation, Scale };
+
+// One channel's keys, converted to the engine's frame.
+struct Channel {
+    std::vector<int> path;  // sibling indices from the clip's root object to the target
+    Path target = Path::Translation;
+    std::string interpolation;
+    std::vector<float> times;
+    std::vector<float> values;  // 3 or 4 per key; cubic splines keep in-tangent, value, out-tangent
+};
+
+// The index of the last key at or before `t` (0 before the first).
+std::size_t KeyBefore(const std::vector<float>& times, float t) {
+    auto it = std::upper_bound(times.begin(), times.end(), t);
+    return it == times.begin() ? 0 : static_cast<std::size_t>(it - times.begin() - 1);
+}
+
+glm::vec4 KeyValue(const Channel& channel, std::size_t key, int width, int part) {
+    const bool cubic = channel.interpolation == "CUBICSPLINE";
+    const std::size_t at = cubic ? (key * 3 + part) * width : key * width;
+    glm::vec4 v(0.0f);
+    for (int c = 0; c < width; ++c) v[c] = channel.values[at + c];
+    return v;
+}
+
+glm::vec4 SampleChannel(const Channel& channel, float t) {
+    const int width = channel.target == Path::Rotation ? 4 : 3;
+    const std::size_t key = KeyBefore(channel.times, t);
+    const std::size_t last = channel.times.size() - 1;
+    if (key >= last || t <= channel.times[0] || channel.interpolation == "STEP") return KeyValue(channel, key, width, 1);
+    const float t0 = channel.times[key], t1 = channel.times[key + 1];
+    const float span = t1 - t0;
+    const float u = span > 0 ? std::clamp((t - t0) / span, 0.0f, 1.0f) : 0.0f;
+    if (channel.interpolation == "CUBICSPLINE") {
+        const glm::vec4 p0 = KeyValue(channel, key, width, 1), m0 = KeyValue(channel, key, width, 2) * span;
+        const glm::vec4 p1 = KeyValue(channel, key + 1, width, 1), m1 = KeyValue(channel, key + 1, width, 0) * span;
+        const float u2 = u * u, u3 = u2 * u;
+        return (2 * u3 - 3 * u2 + 1) * p0 + (u3 - 2 * u2 + u) * m0 + (-2 * u3 + 3 * u2) * p1 + (u3 - u2) * m1;
+    }
+    const glm::vec4 a = KeyValue(channel, key, width, 1), b = KeyValue(channel, key + 1, width, 1);
+    if (channel.target == Path::Rotation) {
+        const glm::quat qa(a.w, a.x, a.y, a.z), qb(b.w, b.x, b.y, b.z);
+        const glm::quat q = glm::slerp(qa, qb, u);
+        return {q.x, q.y, q.z, q.w};
+    }
+    return a + (b - a) * u;
+}
+
+engine::Transform* Follow(engine::Transform& root, const std::vector<int>& path) {
+    engine::Transform* at = &root;
+    for (int index : path) {
+        if (index >= at->ChildCount()) return nullptr;
+        at = &at->GetChild(index);
+    }
+    return at;
+}
+
+void ApplyChannel(engine::Transform& target, const Channel& channel, float seconds, float weight) {
+    const glm::vec4 v = SampleChannel(channel, seconds);
+    switch (channel.target) {
+        case Path::Translation: {
+            const Vector3 value = Mirror(Vector3(v));
+            target.SetLocalPosition(weight >= 1.0f ? value : glm::mix(target.LocalPosition(), value, weight));
+            break;
+        }
+        case Path::Scale: {
+            const Vector3 value(v);
+            target.SetLocalScale(weight >= 1.0f ? value : glm::mix(target.LocalScale(), value, weight));
+            break;
+        }
+        case Path::Rotation: {
+            Quaternion value(v.w, v.x, v.y, v.z);
+            if (glm::length(value) <= 0.0f) return;
+            value = Mirror(glm::normalize(value));
+            target.SetLocalRotation(weight >= 1.0f ? value : glm::slerp(target.LocalRotation(), value, weight));
+            break;
+        }
+    }
+}
+
+std::shared_ptr<engine::AnimationClip> MakeClip(const tinygltf::Model& model, const tinygltf::Animation& animation,
+                                                int animationIndex, const std::vector<std::vector<int>>& nodePaths,
+                                                engine::WrapMode wrapMode) {
+    auto channels = std::make_shared<std::vector<Channel>>();
+    float length = 0.0f;
+    for (const auto& gltfChannel : animation.channels) {
+        Channel channel;
+        if (gltfChannel.target_path == "translation") channel.target = Path::Translation;
+        else if (gltfChannel.target_path == "rotation") channel.target = Path::Rotation;
+        else if (gltfChannel.target_path == "scale") channel.target = Path::Scale;
+        else {
+            Log::Warning("glTF animation '{}': '{}' channels are not played", animation.name, gltfChannel.target_path);
+            continue;
+        }
+        const int node = gltfChannel.target_node;
+        if (node < 0 || node >= static_cast<int>(nodePaths.size()) || nodePaths[node].empty()) continue;
+        if (gltfChannel.sampler < 0 || gltfChannel.sampler >= static_cast<int>(animation.samplers.size()))
+            throw GltfImportError(fmt::format("animation {} names sampler {}, which it does not have", animationIndex,
+                                              gltfChannel.sampler));
+        const auto& sampler = animation.samplers[gltfChannel.sampler];
+        channel.path.assign(nodePaths[node].begin() + 1, nodePaths[node].end());
+        channel.interpolation = sampler.interpolation.empty() ? "LINEAR" : sampler.interpolation;
+        channel.times = ReadFloats(model, sampler.input, 1, "an animation's times");
+        const int width = channel.target == Path::Rotation ? 4 : 3;
+        channel.values = ReadFloats(model, sampler.output, width, "an animation's values");
+        const std::size_t perKey = channel.interpolation == "CUBICSPLINE" ? 3u * width : static_cast<std::size_t>(width);
+        if (channel.times.empty()) continue;
+        if (channel.values.size() < channel.times.size() * perKey)
+            throw GltfImportError(
+                fmt::format("animation {}: a sampler has fewer values than times", animationIndex));
+        for (float t : channel.times)
+            if (!std::isfinite(t)) throw GltfImportError(fmt::format("animation {}: a key time is not a number", animationIndex));
+        if (!std::is_sorted(channel.times.begin(), channel.times.end()))
+            throw GltfImportError(fmt::format("animation {}: key times do not rise", animationIndex));
+        length = std::max(length, channel.times.back());
+        channels->push_back(std::move(channel));
+    }
+    const std::string name = animation.name.empty() ? fmt::format("Animation {}", animationIndex) : animation.name;
+    auto clip = std::make_shared<engine::AnimationClip>(name, length, wrapMode);
+    clip->SetSampler([channels](engine::GameObject& root, float seconds, float weight) {
+        for (const auto& channel : *channels)
+            if (auto* target = Follow(root.GetTransform(), channel.path)) ApplyChannel(*target, channel, seconds, weight);
+    });
+    return clip;
+}
+
+void CheckRequiredExtensions(const tinygltf::Model& model) {
+    for (const auto& name : model.extensionsRequired) {
+        if (kBuiltInExtensions.contains(name) || CustomExtensionsRegistry::CheckSupportForUnknownExtension(name))
+            continue;
+        throw GltfImportError(fmt::format("the file requires the extension '{}', which is not supported", name));
+    }
+}
+
+// Checks the parse and makes the textures and meshes, which need no scene.
+void Parsed(bool ok, GltfImport* import, const std::string& error, const std::string& warning,
+            const std::string& label, bool mipmaps) {
+    if (!warning.empty()) Log::Warning("glTF {}: {}", label, warning);
+    if (!ok) throw GltfImportError(fmt::format("glTF {} could not be read: {}", label, error.empty() ? "no details" : error));
+    const auto& model = import->model;
+    CheckRequiredExtensions(model);
+    try {
+        import->textures.assign(model.textures.size(), nullptr);
+        for (std::size_t t = 0; t < model.textures.size(); ++t) {
+            import->textures[t] = MakeTexture(model, model.textures[t], mipmaps);
+            if (!import->textures[t]) Log::Warning("glTF {}: texture {} has no usable image and is left out", label, t);
+        }
+        import->meshes.assign(model.meshes.size(), nullptr);
+        for (std::size_t m = 0; m < model.meshes.size(); ++m) import->meshes[m] = MakeMesh(model, model.meshes[m]);
+    } catch (const GltfImportError& e) {
+        throw GltfImportError(fmt::format("glTF {}: {}", label, e.what()));
+    } catch (const std::exception& e) {
+        throw GltfImportError(fmt::format("glTF {}: {}", label, e.what()));
+    }
+}
+
+// Keeps tinygltf from reading files outside the folder of the file it loads (an absolute or
+// "../" uri in a downloaded file would otherwise read any file the process can).
+bool ContainedUri(const std::string& uri) {
+    if (uri.empty() || uri.front() == '/' || uri.front() == '\\') return false;
+    if (uri.find(':') != std::string::npos) return false;
+    std::size_t start = 0;
+    while (start <= uri.size()) {
+        std::size_t end = uri.find_first_of("/\\", start);
+        if (end == std::string::npos) end = uri.size();
+        const std::string part = uri.substr(start, end - start);
+        if (part == ".." || part == "%2e%2e" || part == "%2E%2E") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+struct ContainedFiles {
+    static bool Exists(const std::string& path, void* baseDir) {
+        return Contained(path, *static_cast<const std::string*>(baseDir)) && tinygltf::FileExists(path, nullptr);
+    }
+    // Paths are used as they are: no expansion of "~" or variables.
+    static std::string Expand(const std::string& path, void*) { return path; }
+    static bool Contained(const std::string& path, const std::string& base) {
+        std::string relative = path;
+        if (!base.empty() && relative.rfind(base, 0) == 0) relative = relative.substr(base.size());
+        while (!relative.empty() && (relative.front() == '/' || relative.front() == '\\')) relative.erase(0, 1);
+        return !base.empty() && ContainedUri(relative);
+    }
+    static bool Read(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* baseDir) {
+        if (!Contained(path, *static_cast<const std::string*>(baseDir))) {
+            if (err) *err += "the file '" + path + "' is outside the model's folder\n";
+            return false;
+        }
+        return tinygltf::ReadWholeFile(out, err, path, nullptr);
+    }
+    static bool Write(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+};
+
+void UseContainedFiles(tinygltf::TinyGLTF& loader, const std::string* baseDir) {
+    tinygltf::FsCallbacks callbacks;
+    callbacks.FileExists = &ContainedFiles::Exists;
+    callbacks.ExpandFilePath = &ContainedFiles::Expand;
+    callbacks.ReadWholeFile = &ContainedFiles::Read;
+    callbacks.WriteWholeFile = &ContainedFiles::Write;
+    callbacks.user_data = const_cast<std::string*>(baseDir);
+    loader.SetFsCallbacks(callbacks);
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+GltfImporter::GltfImporter(std::shared_ptr<IGltfMaterialGenerator> materials, GltfImportSettings settings)
+    : materials_(materials ? std::move(materials) : std::make_shared<GltfStandardMaterialGenerator>()),
+      settings_(settings) {}
+
+void GltfImporter::LoadBinary(GltfImport& into, std::span<const std::uint8_t> bytes, const std::string& baseDir) const {
+    if (bytes.size() > std::numeric_limits<unsigned int>::max()) throw GltfImportError("binary glTF larger than 4 GB");
+    tinygltf::TinyGLTF loader;
+    UseContainedFiles(loader, &baseDir);
+    std::string error, warning;
+    const bool ok = loader.LoadBinaryFromMemory(&into.model, &error, &warning, bytes.data(),
+                                                static_cast<unsigned int>(bytes.size()), baseDir);
+    Parsed(ok, &into, error, warning, "binary data", settings_.generateMipmaps);
+}
+
+void GltfImporter::LoadFile(GltfImport& into, const std::string& path) const {
+    std::vector<unsigned char> text;
+    std::string error;
+    if (!tinygltf::ReadWholeFile(&text, &error, path, nullptr))
+        throw GltfImportError(fmt::format("glTF file '{}' could not be read: {}", path, error));
+    tinygltf::TinyGLTF loader;
+    const std::string baseDir = FolderOf(path);
+    UseContainedFiles(loader, &baseDir);
+    std::string warning;
+    const bool ok = loader.LoadASCIIFromString(&into.model, &error, &warning, reinterpret_cast<const char*>(text.data()),
+                                               static_cast<unsigned int>(text.size()), baseDir);
+    Parsed(ok, &into, error, warning, "file '" + path + "'", settings_.generateMipmaps);
+}
+
+void GltfImporter::LoadText(GltfImport& into, std::string_view text, const std::string& baseDir) const {
+    if (text.size() > std::numeric_limits<unsigned int>::max()) throw GltfImportError("glTF text larger than 4 GB");
+    tinygltf::TinyGLTF loader;
+    UseContainedFiles(loader, &baseDir);
+    std::string error, warning;
+    const bool ok = loader.LoadASCIIFromString(&into.model, &error, &warning, text.data(),
+                                               static_cast<unsigned int>(text.size()), baseDir);
+    Parsed(ok, &into, error, warning, "text", settings_.generateMipmaps);
+}
+
+std::unique_ptr<GltfImport> GltfImporter::LoadBinary(std::span<const std::uint8_t> bytes, const std::string& baseDir) const {
+    auto import = std::make_unique<GltfImport>();
+    LoadBinary(*import, bytes, baseDir);
+    return import;
+}
+
+std::unique_ptr<GltfImport> GltfImporter::LoadFile(const std::string& path) const {
+    auto import = std::make_unique<GltfImport>();
+    LoadFile(*import, path);
+    return import;
+}
+
+std::unique_ptr<GltfImport> GltfImporter::LoadText(std::string_view text, const std::string& baseDir) const {
+    auto import = std::make_unique<GltfImport>();
+    LoadText(*import, text, baseDir);
+    return import;
+}
+
+int GltfImporter::SceneToInstantiate(const tinygltf::Model& model) {
+    if (model.defaultScene >= 0) return model.defaultScene;
+    return model.scenes.empty() ? -1 : 0;
+}
+
+void GltfImporter::Instantiate(GltfImport& import, int sceneIndex, const engine::Ref<engine::Transform>& parent) const {
+    const auto& model = import.model;
+    if (sceneIndex < 0 || sceneIndex >= static_cast<int>(model.scenes.size()))
+        throw GltfImportError(fmt::format("the file has no scene {}", sceneIndex));
+    import.root = parent;
+
+    std::vector<std::shared_ptr<render::Material>> materials(model.materials.size());
+    std::shared_ptr<render::Material> defaultMaterial;
+    auto materialOf = [&](int index) {
+        if (index >= 0 && index < static_cast<int>(materials.size())) {
+            if (!materials[index]) materials[index] = materials_->GenerateMaterial(model.materials[index], import, false);
+            if (materials[index]) return materials[index];
+        }
+        if (!defaultMaterial) defaultMaterial = materials_->GenerateDefaultMaterial(false);
+        return defaultMaterial;
+    };
+
+    const auto& scene = model.scenes[sceneIndex];
+    auto sceneObject = engine::GameObject::Create(scene.name.empty() ? "Scene" : scene.name, parent);
+    import.nodeObjects.assign(model.nodes.size(), nullptr);
+    // Each node's sibling-index path from the scene object (first entry: the scene's own marker).
+    std::vector<std::vector<int>> paths(model.nodes.size());
+
+    struct Pending {
+        int node;
+        engine::Ref<engine::Transform> parent;
+        std::vector<int> path;
+    };
+    std::vector<Pending> pending;
+    for (auto it = scene.nodes.rbegin(); it != scene.nodes.rend(); ++it) pending.push_back({*it, nullptr, {0}});
+    int rootIndex = static_cast<int>(scene.nodes.size());
+    for (auto& entry : pending) entry.path.push_back(--rootIndex);
+    while (!pending.empty()) {
+        Pending entry = std::move(pending.back());
+        pending.pop_back();
+        if (entry.node < 0 || entry.node >= static_cast<int>(model.nodes.size())) {
+            Log::Warning("glTF scene {} names node {}, which the file does not have", sceneIndex, entry.node);
+            continue;
+        }
+        if (import.nodeObjects[entry.node]) {
+            Log::Warning("glTF node {} appears twice in the scene's tree; the second place is left out", entry.node);
+            continue;
+        }
+        const auto& node = model.nodes[entry.node];
+        auto object = engine::GameObject::Create(
+            node.name, entry.parent ? entry.parent : engine::Ref<engine::Transform>(&sceneObject->GetTransform()));
+        auto& transform = object->GetTransform();
+        // The object's real sibling index: earlier nodes that were left out shift it.
+        entry.path.back() = transform.Parent()->ChildCount() - 1;
+        const LocalPose pose = PoseOf(node);
+        transform.SetLocalPosition(pose.position);
+        transform.SetLocalRotation(pose.rotation);
+        transform.SetLocalScale(pose.scale);
+        import.nodeObjects[entry.node] = object;
+        paths[entry.node] = entry.path;
+
+        if (node.mesh >= 0 && node.mesh < static_cast<int>(import.meshes.size())) {
+            const auto& gltfMesh = model.meshes[node.mesh];
+            const auto& mesh = import.meshes[node.mesh];
+            std::vector<std::shared_ptr<render::Material>> slots;
+            for (const auto& primitive : gltfMesh.primitives) {
+                const int mode = primitive.mode < 0 ? TINYGLTF_MODE_TRIANGLES : primitive.mode;
+                if (AttributeOf(primitive, "POSITION") < 0 || mode < TINYGLTF_MODE_TRIANGLES) continue;
+                slots.push_back(materialOf(primitive.material));
+            }
+            const bool skinned = node.skin >= 0 || mesh->BlendShapeCount() > 0;
+            if (skinned) {
+                auto renderer = object->AddComponent<render::SkinnedMeshRenderer>();
+                renderer->SetSharedMesh(mesh);
+                renderer->SetSharedMaterials(std::move(slots));
+            } else {
+                auto renderer = object->AddComponent<render::MeshRenderer>();
+                renderer->SetMesh(mesh);
+                renderer->SetSharedMaterials(std::move(slots));
+            }
+        } else if (node.mesh >= 0) {
+            Log::Warning("glTF node {} names mesh {}, which the file does not have", entry.node, node.mesh);
+        }
+
+        // Children in file order: pushed in reverse so that the first is made first.
+        int childIndex = static_cast<int>(node.children.size());
+        for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) {
+            auto path = entry.path;
+            path.push_back(--childIndex);
+            pending.push_back({*it, engine::Ref<engine::Transform>(&transform), std::move(path)});
+        }
+    }
+
+    if (!model.animations.empty()) {
+        auto animation = sceneObject->AddComponent<engine::Animation>();
+        for (std::size_t a = 0; a < model.animations.size(); ++a) {
+            auto clip = MakeClip(model, model.animations[a], static_cast<int>(a), paths, settings_.clipWrapMode);
+            animation->AddClip(clip).SetWrapMode(settings_.clipWrapMode);
+        }
+        if (settings_.playAutomatically) animation->Play();
+    }
+}
+
+// ---- standard materials ----
+
+namespace {
+
+void ApplyTextureTransform(render::Material& material, const tinygltf::TextureInfo& info) {
+    auto found = info.extensions.find("KHR_texture_transform");
+    if (found == info.extensions.end() || !found->second.IsObject()) return;
+    const auto& transform = found->second;
+    auto pair = [&](const char* key, Vector2 fallback) {
+        const auto& value = transform.Get(key);
+        if (!value.IsArray() || value.ArrayLen() < 2 || !value.Get(0).IsNumber() || !value.Get(1).IsNumber())
+            return fallback;
+        return Vector2(static_cast<float>(value.Get(0).GetNumberAsDouble()),
+                       static_cast<float>(value.Get(1).GetNumberAsDouble()));
+    };
+    const Vector2 scale = pair("scale", {1.0f, 1.0f});
+    const Vector2 offset = pair("offset", {0.0f, 0.0f});
+    material.SetMainTextureScale(scale);
+    // v runs upwards in the engine: the offset is measured from the other edge.
+    material.SetMainTextureOffset({offset.x, 1.0f - (offset.y + scale.y)});
+}
+
+}  // namespace
+
+std::shared_ptr<render::Material> GltfStandardMaterialGenerator::GenerateMaterial(const tinygltf::Material& material,
+                                                                                  const GltfImport& import, bool) {
+    const auto& pbr = material.pbrMetallicRoughness;
+    // Drawn unlit: a material with only an emissive texture shows that one.
+    const tinygltf::TextureInfo& info = pbr.baseColorTexture.index >= 0 ? pbr.baseColorTexture : material.emissiveTexture;
+    std::shared_ptr<render::Texture2D> texture;
+    if (info.index >= 0 && info.index < static_cast<int>(import.textures.size())) texture = import.textures[info.index];
+    std::string_view shaderName = texture ? render::BuiltinShaders::UnlitTexture : render::BuiltinShaders::UnlitColor;
+    if (material.alphaMode == "MASK") shaderName = render::BuiltinShaders::UnlitCutout;
+    else if (material.alphaMode == "BLEND") shaderName = render::BuiltinShaders::UnlitTransparent;
+    auto result = std::make_shared<render::Material>(render::Shader::Find(shaderName));
+    result->SetName(material.name);
+    Color color = Color::White();
+    if (pbr.baseColorFactor.size() == 4)
+        color = Color(static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
+                      static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3]));
+    result->SetMainColor(render::LinearToGamma(color));
+    if (texture) {
+        result->SetMainTexture(texture);
+        ApplyTextureTransform(*result, info);
+    }
+    if (material.alphaMode == "MASK") result->SetFloat("_Cutoff", static_cast<float>(material.alphaCutoff));
+    return result;
+}
+
+std::shared_ptr<render::Material> GltfStandardMaterialGenerator::GenerateDefaultMaterial(bool) {
+    auto result = std::make_shared<render::Material>(render::Shader::Find(render::BuiltinShaders::UnlitColor));
+    result->SetName("Default");
+    result->SetMainColor(Color::White());
+    return result;
+}
+
+}  // namespace korvan
