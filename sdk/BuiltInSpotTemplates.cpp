@@ -1,6 +1,7 @@
 #include "sdk/BuiltInSpotTemplates.h"
 
 #include "spots/code/BlocksSpotInstaller.h"
+#include "spots/gltf/GLTFSpot.h"
 #include "spots/unknown/UnknownSpot.h"
 
 namespace korvan {
@@ -9,6 +10,8 @@ std::shared_ptr<SpotTemplates> BuiltInSpotTemplates() {
     auto templates = std::make_shared<SpotTemplates>();
     templates->BlocksSpotTemplate = BlocksSpotTemplate();
     RegisterBlocksSpotStates(templates->States);
+    templates->GltfSpotTemplate = GltfSpotTemplate();
+    RegisterGltfSpotStates(templates->States);
     templates->UnknownSpotTemplate = UnknownSpotTemplate();
     return templates;
 }
