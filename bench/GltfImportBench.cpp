@@ -1,0 +1,135 @@
+// Importing glTF files into scene objects (parse, textures, meshes, materials, objects) beside
+// tinygltf's own load of the same file: the largest sample (when the samples are present) and a
+// generated grid of 100,000 triangles with normals and uvs.
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+#include <tiny_gltf.h>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/testing/TestRuntime.h"
+#include "spots/gltf/GltfImporter.h"
+
+namespace {
+
+using namespace korvan;
+namespace fs = std::filesystem;
+
+const fs::path kSamples = "/work/shared/testdata/models/gltf";
+
+// A grid of `quads` x 500 quads (two triangles each) as .gltf + .bin in a temporary folder.
+std::string GeneratedGrid(int triangles) {
+    const int columns = 500;
+    const int rows = triangles / 2 / columns;
+    const fs::path folder = fs::temp_directory_path() / "korvan-gltf-bench";
+    fs::create_directories(folder);
+    const fs::path gltf = folder / ("grid-" + std::to_string(triangles) + ".gltf");
+    if (fs::exists(gltf)) return gltf.string();
+    std::vector<float> positions, normals, uvs;
+    for (int y = 0; y <= rows; ++y)
+        for (int x = 0; x <= columns; ++x) {
+            positions.insert(positions.end(), {x * 0.01f, y * 0.01f, 0.0f});
+            normals.insert(normals.end(), {0.0f, 0.0f, 1.0f});
+            uvs.insert(uvs.end(), {x / float(columns), y / float(rows)});
+        }
+    std::vector<std::uint32_t> indices;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            const std::uint32_t a = y * (columns + 1) + x, b = a + 1, c = a + columns + 1, d = c + 1;
+            indices.insert(indices.end(), {a, b, d, a, d, c});
+        }
+    std::string bin;
+    auto append = [&](const auto& values) {
+        const std::size_t offset = bin.size();
+        bin.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(values[0]));
+        return offset;
+    };
+    const std::size_t p = append(positions), n = append(normals), t = append(uvs), i = append(indices);
+    const int vertices = static_cast<int>(positions.size() / 3);
+    nlohmann::json doc = {
+        {"asset", {{"version", "2.0"}}},
+        {"scene", 0},
+        {"scenes", {{{"nodes", {0}}}}},
+        {"nodes", {{{"name", "grid"}, {"mesh", 0}}}},
+        {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}, {"TEXCOORD_0", 2}}}, {"indices", 3}}}}}}},
+        {"buffers", {{{"uri", gltf.stem().string() + ".bin"}, {"byteLength", bin.size()}}}},
+        {"bufferViews",
+         {{{"buffer", 0}, {"byteOffset", p}, {"byteLength", n - p}},
+          {{"buffer", 0}, {"byteOffset", n}, {"byteLength", t - n}},
+          {{"buffer", 0}, {"byteOffset", t}, {"byteLength", i - t}},
+          {{"buffer", 0}, {"byteOffset", i}, {"byteLength", bin.size() - i}}}},
+        {"accessors",
+         {{{"bufferView", 0}, {"componentType", 5126}, {"count", vertices}, {"type", "VEC3"},
+           {"min", {0, 0, 0}}, {"max", {columns * 0.01, rows * 0.01, 0}}},
+          {{"bufferView", 1}, {"componentType", 5126}, {"count", vertices}, {"type", "VEC3"}},
+          {{"bufferView", 2}, {"componentType", 5126}, {"count", vertices}, {"type", "VEC2"}},
+          {{"bufferView", 3}, {"componentType", 5125}, {"count", indices.size()}, {"type", "SCALAR"}}}},
+    };
+    std::ofstream(folder / (gltf.stem().string() + ".bin"), std::ios::binary) << bin;
+    std::ofstream(gltf) << doc.dump();
+    return gltf.string();
+}
+
+std::string LargestSample() {
+    if (!fs::exists(kSamples)) return {};
+    std::string best;
+    std::uintmax_t bestSize = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kSamples)) {
+        if (entry.path().extension() != ".gltf") continue;
+        // A file counts with everything in its folder (buffers and images).
+        std::uintmax_t size = 0;
+        for (const auto& file : fs::directory_iterator(entry.path().parent_path())) size += file.file_size();
+        if (size > bestSize) {
+            bestSize = size;
+            best = entry.path().string();
+        }
+    }
+    return best;
+}
+
+std::string FileOf(int which) { return which == 0 ? LargestSample() : GeneratedGrid(100000); }
+
+void BM_TinyGltfLoad(benchmark::State& state) {
+    const std::string file = FileOf(static_cast<int>(state.range(0)));
+    if (file.empty()) return state.SkipWithError("no glTF samples");
+    for (auto _ : state) {
+        tinygltf::TinyGLTF loader;
+        tinygltf::Model model;
+        std::string error, warning;
+        if (!loader.LoadASCIIFromFile(&model, &error, &warning, file)) return state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(model.meshes.data());
+    }
+    state.SetLabel(fs::path(file).filename().string());
+}
+
+void BM_GltfImport(benchmark::State& state) {
+    const std::string file = FileOf(static_cast<int>(state.range(0)));
+    if (file.empty()) return state.SkipWithError("no glTF samples");
+    Log::SetMinimumLevel(LogLevel::Error);
+    korvan::testing::TestRuntime runtime;
+    GltfImporter importer(nullptr);
+    for (auto _ : state) {
+        auto import = importer.LoadFile(file);
+        auto parent = engine::GameObject::Create("bench");
+        importer.Instantiate(*import, GltfImporter::SceneToInstantiate(import->model),
+                             engine::Ref<engine::Transform>(&parent->GetTransform()));
+        benchmark::DoNotOptimize(import->meshes.data());
+        engine::Object::DestroyImmediate(engine::Ref<engine::Object>(parent.Get()));
+    }
+    state.SetLabel(fs::path(file).filename().string());
+}
+
+// 0: the largest sample, 1: the generated 100,000-triangle grid.
+BENCHMARK(BM_TinyGltfLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GltfImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
