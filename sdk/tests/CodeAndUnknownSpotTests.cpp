@@ -44,7 +44,7 @@ TEST_F(CodeAndUnknownSpotsTest, ASpaceOfCodeUnknownAndNotYetBuiltSpotsLoads) {
     auto space = KorvanSDK::LoadSpace(data);
     auto model = space->GetSpaceModel();
 
-    // The glTF and image spots have no template in this build: logged and skipped.
+    // The OBJ and image spots have no template in this build: logged and skipped.
     ASSERT_EQ(model->Spots().Count(), 4);
     ASSERT_THAT(harness.errors, SizeIs(2));
     EXPECT_THAT(harness.errors[0], HasSubstr("Fountain"));

@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/TimeOperators.h"
+#include "spots/assets/AssetDownloaderUtils.h"
 #include "spots/gltf/GltfFiles.h"
 #include "spots/gltf/ZipUnpacker.h"
 
@@ -123,7 +124,7 @@ void GLTFFilesDownloader::ClearCache() {
 rx::Observable<std::optional<std::string>> GLTFFilesDownloader::DownloadGLTFFiles(const std::string& url,
                                                                                   std::function<void(float)> progress) {
     auto request = FilesRequest::Make(fallbackTexture_);
-    const std::string stripped = StripQuery(url);
+    const std::string stripped = AssetDownloaderUtils::StripQueryFromUri(url);
     const bool zip = EndsWith(stripped, "zip");
     const bool binary = EndsWith(stripped, "glb") || EndsWith(stripped, "avatar");
     if (!zip && !binary) {

@@ -24,7 +24,8 @@ struct GLTFFallbackTexture {
 // One per spot; main thread only.
 //
 // Local files live in TempDirectory(), one folder per download named by a new GUID (32 hex digits).
-// An unpacked zip folder stays after the load (ClearCache removes it); a binary file is deleted as
+// An unpacked zip folder belongs to the receiver (GLTFSceneDownloader deletes it with its scene;
+// ClearCache removes whatever is left); a binary file is deleted as
 // soon as its delivery returns, so the consumer must read it while it handles the value; a
 // delivered path that nobody received is deleted.
 class GLTFFilesDownloader {

@@ -16,6 +16,7 @@
 #include "platform/rx/FrameOperators.h"
 #include "platform/rx/TimeOperators.h"
 #include "spots/assets/gltf/KorvanSceneInstantiator.h"
+#include "spots/assets/AssetDownloaderUtils.h"
 #include "spots/gltf/GltfFiles.h"
 
 namespace korvan {
@@ -24,11 +25,31 @@ namespace {
 
 using SceneResult = std::shared_ptr<GLTFSceneWrapper>;
 
-// Keeps an import, and what its instantiator captured, alive for as long as its scene parent.
-class GltfImportHolder final : public engine::Component {
-public:
+// What a loaded scene keeps: its import, what its instantiator captured, and the unpacked
+// package folder, which goes with the last scene made from it.
+struct SceneFiles {
+    SceneFiles(const SceneFiles&) = delete;
+    SceneFiles& operator=(const SceneFiles&) = delete;
+    SceneFiles(std::shared_ptr<GltfImport> import_, GltfSceneInstantiateFunction instantiate_, std::string folder_)
+        : import(std::move(import_)), instantiate(std::move(instantiate_)), folder(std::move(folder_)) {}
+    ~SceneFiles() {
+        instantiate = nullptr;
+        import.reset();
+        if (folder.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
     std::shared_ptr<GltfImport> import;
     GltfSceneInstantiateFunction instantiate;
+    std::string folder;
+};
+
+// On the scene parent; copies of the scene (later receivers of a shared url) share it.
+class GltfImportHolder final : public engine::CopyableComponent<GltfImportHolder> {
+public:
+    GltfImportHolder() = default;
+    GltfImportHolder(const GltfImportHolder&) = default;
+    std::shared_ptr<SceneFiles> files;
 };
 
 bool EndsWithNoCase(std::string_view text, std::string_view ending) {
@@ -67,6 +88,8 @@ struct SceneRequest : std::enable_shared_from_this<SceneRequest> {
     CompositeDisposable subscriptions;
     // Whatever is given to the loader: read and parse the prepared files into the import.
     std::function<void()> loadStep;
+    // The unpacked package folder, until a scene takes it over.
+    std::string filesFolder;
 
     explicit SceneRequest(std::shared_ptr<IGltfMaterialGenerator> materials)
         : importer(std::move(materials), GltfImportSettings{true, engine::WrapMode::Once, true}) {}
@@ -75,6 +98,15 @@ struct SceneRequest : std::enable_shared_from_this<SceneRequest> {
         instantiate = nullptr;
         import.reset();
         DestroyObject(sceneParent);
+        DeleteFolder();
+    }
+
+    // The unpacked package of a load that made no scene.
+    void DeleteFolder() {
+        if (filesFolder.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(filesFolder, ignored);
+        filesFolder.clear();
     }
 
     void Release() {
@@ -106,6 +138,7 @@ struct SceneRequest : std::enable_shared_from_this<SceneRequest> {
         }
         sceneProgress->Report(1.0f);
         // A moment later, so that the delivery never happens inside the call that asked for it.
+        DeleteFolder();
         subscriptions.Add(rx::Timer(0.001).Subscribe([keep](const int64_t&) {
             keep->Deliver(nullptr);
             keep->CleanUp();
@@ -116,7 +149,7 @@ struct SceneRequest : std::enable_shared_from_this<SceneRequest> {
         if (!path || path->empty()) {
             LoadFailed(fmt::format("'{}' names neither a zip package nor a binary glTF file, which are the forms that "
                                    "are downloaded",
-                                   StripQuery(url)));
+                                   AssetDownloaderUtils::StripQueryFromUri(url)));
             return;
         }
         const std::string local = *path;
@@ -132,6 +165,7 @@ struct SceneRequest : std::enable_shared_from_this<SceneRequest> {
             const std::string folder = std::filesystem::path(local).parent_path().string();
             loadStep = [this, bytes, folder] { importer.LoadBinary(*import, *bytes, folder); };
         } else {
+            filesFolder = local;
             const auto gltf = FindFirstGltf(local);
             if (!gltf) {
                 sceneProgress->Report(1.0f);
@@ -162,8 +196,7 @@ struct SceneRequest : std::enable_shared_from_this<SceneRequest> {
             importIsWorking = false;
 
             auto holder = sceneParent->AddComponent<GltfImportHolder>();
-            holder->import = import;
-            holder->instantiate = instantiate;
+            holder->files = std::make_shared<SceneFiles>(import, instantiate, std::exchange(filesFolder, {}));
             subscriptions.Add(token.Register([parent = sceneParent] { DestroyObject(parent); }));
             if (token.IsCancellationRequested()) return LoadFailed("cancelled");
         } catch (const std::exception& e) {

@@ -51,7 +51,8 @@ private:
 // One per spot; each DownloadAsset is an independent request. Main thread only.
 //
 // A request always delivers one scene object and completes: the scene parent (inactive, the
-// instantiated scene below it, the import living until it is destroyed), or, when the url or its
+// instantiated scene below it; the import and the unpacked package folder live until it and every
+// copy of it are destroyed), or, when the url or its
 // data cannot be used, an active empty object named "EmptyGltfScene"; the cause is logged with
 // the url. When every subscriber leaves before the end, the load stops at its next step and
 // what it made is destroyed; a scene delivered to nobody is destroyed too. Progress: 35% the

@@ -22,9 +22,4 @@ std::optional<std::string> FindFirstGltf(const std::string& folder) {
     return *std::min_element(found.begin(), found.end());
 }
 
-std::string StripQuery(std::string_view url) {
-    const auto end = url.find_first_of("?#");
-    return std::string(url.substr(0, end));
-}
-
 }  // namespace korvan

@@ -1,5 +1,5 @@
 #pragma once
-// Small file and url helpers of the glTF downloaders.
+// Finding the glTF file of an unpacked package.
 
 #include <optional>
 #include <string>
@@ -9,8 +9,5 @@ namespace korvan {
 
 // The first "*.gltf" file (by path order) of `folder` and all its subfolders, or none.
 std::optional<std::string> FindFirstGltf(const std::string& folder);
-
-// `url` without its query ("?...") and fragment ("#...").
-std::string StripQuery(std::string_view url);
 
 }  // namespace korvan

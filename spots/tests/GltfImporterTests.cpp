@@ -183,7 +183,7 @@ protected:
 TEST_F(GltfTextTest, BuffersAreReadOnlyFromInsideTheModelsFolder) {
     const std::string base = (folder / "model").string();
     EXPECT_EQ(importer.LoadText(File("tri.bin"), base)->meshes.at(0)->Vertices().size(), 3u);
-    for (const std::string uri : std::vector<std::string>{"../secret.bin", "%2e%2e/secret.bin", (folder / "secret.bin").string()}) {
+    for (const std::string& uri : std::vector<std::string>{"../secret.bin", "%2e%2e/secret.bin", (folder / "secret.bin").string()}) {
         SCOPED_TRACE(uri);
         try {
             importer.LoadText(File(uri), base);

@@ -22,7 +22,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/rx/Creation.h"
 #include "platform/rx/FrameOperators.h"
+#include "platform/testing/LoopbackServer.h"
 #include "platform/testing/TestRuntime.h"
+#include "spots/assets/AssetDownloaders.h"
 #include "spots/gltf/GLTFSceneDownloader.h"
 #include "spots/gltf/GLTFSpot.h"
 #include "spots/tests/ShaderBundleFixtures.h"
@@ -234,6 +236,23 @@ TEST_F(GltfDownloadTest, TheScenesTexturesComeFromTheFallbackImage) {
     ASSERT_TRUE(renderer->SharedMaterials().at(0)->GetMainTexture());
 }
 
+TEST_F(GltfDownloadTest, AnUnpackedPackageGoesWithItsScene) {
+    auto folders = [] {
+        std::vector<fs::path> found;
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(GLTFFilesDownloader::TempDirectory(), ignored))
+            found.push_back(entry.path());
+        return found;
+    };
+    auto scene = Load("http://models/flat.zip");
+    ASSERT_EQ(folders().size(), 1u);
+    engine::Object::DestroyImmediate(engine::Ref<engine::Object>(scene->Scene.Get()));
+    EXPECT_TRUE(folders().empty());
+    // A package that made no scene does not stay either.
+    Load("http://models/empty.zip");
+    EXPECT_TRUE(folders().empty());
+}
+
 TEST_F(GltfDownloadTest, ABinaryFileIsGoneOnceDelivered) {
     std::optional<std::string> path;
     bool existedOnDelivery = false;
@@ -269,6 +288,87 @@ TEST_F(GltfDownloadTest, ProgressWeighsTheDownloadAndTheSceneAndEndsAtOne) {
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     // Download done, scene half way: 0.35 + 0.65 x 0.5.
     EXPECT_THAT(progress, ::testing::Contains(::testing::FloatEq(0.675f)));
+}
+
+// The same through the app's file downloader from a loopback server.
+class GltfLoopbackTest : public ::testing::Test {
+protected:
+    GltfLoopbackTest() {
+        server.On("GET", "/models/tall.zip")
+            .Reply(200, Text(testing::ZipBytes({{"tall.gltf", Text(kFixtures / "tall/tall.gltf")},
+                                                 {"tall.bin", Text(kFixtures / "tall/tall.bin")}})),
+                   "application/zip");
+        server.On("GET", "/models/tall.glb").Reply(200, Text(kFixtures / "tall.glb"), "model/gltf-binary");
+        server.On("GET", "/models/slow.glb").Delay(std::chrono::milliseconds(300)).Reply(200, Text(kFixtures / "tall.glb"));
+        server.On("GET", "/models/missing.glb").Reply(404);
+    }
+    ~GltfLoopbackTest() override {
+        GLTFFilesDownloader::ClearCache();
+        FileDownloader::ClearCache();
+    }
+    static std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+    static std::string Text(const fs::path& path) { return testing::ReadFile(path); }
+
+    struct Received {
+        std::shared_ptr<GLTFSceneWrapper> scene;
+        std::vector<float> progress;
+        bool ended = false;
+    };
+    std::shared_ptr<Received> Ask(const std::string& path, DisposablePtr* subscription = nullptr) {
+        auto received = std::make_shared<Received>();
+        auto handle = scenes.DownloadAsset(server.Url(path), [received](float p) { received->progress.push_back(p); })
+                          .Subscribe([received](const std::shared_ptr<GLTFSceneWrapper>& scene) { received->scene = scene; },
+                                     [received](std::exception_ptr) { received->ended = true; },
+                                     [received] { received->ended = true; });
+        if (subscription) *subscription = handle;
+        else subscriptions.push_back(handle);
+        return received;
+    }
+
+    testing::TestRuntime runtime;
+    testing::LoopbackServer server;
+    std::shared_ptr<GLTFFilesDownloader> filesDownloader = std::make_shared<GLTFFilesDownloader>(
+        std::make_shared<FileDownloader>(),
+        std::make_shared<GLTFFallbackTexture>(GLTFFallbackTexture{std::make_shared<render::Texture2D>(2, 2)}));
+    GLTFSceneDownloader scenes{filesDownloader, std::make_shared<GLTFMaterialGenerator>(std::make_shared<NoRuntimeShaders>()),
+                               InstantiatorProviderDelegate::KorvanScene()};
+    std::vector<DisposablePtr> subscriptions;
+};
+
+TEST_F(GltfLoopbackTest, ZippedBinaryAndPlainUrlsLoadFromTheServer) {
+    struct Case {
+        const char* path;
+        int renderers;
+        std::size_t requests;
+    };
+    for (const Case& c : {Case{"/models/tall.zip", 1, 1}, Case{"/models/tall.glb", 1, 1},
+                          Case{"/models/tall.gltf", 0, 0}, Case{"/models/missing.glb", 0, 1}}) {
+        SCOPED_TRACE(c.path);
+        auto received = Ask(c.path);
+        ASSERT_TRUE(runtime.RunUntil([&] { return received->ended; }));
+        ASSERT_TRUE(received->scene && received->scene->Scene);
+        EXPECT_EQ(static_cast<int>(received->scene->Scene->GetComponentsInChildren<render::Renderer>(true).size()),
+                  c.renderers);
+        EXPECT_EQ(server.Requests("GET", c.path).size(), c.requests);
+        ASSERT_FALSE(received->progress.empty());
+        EXPECT_FLOAT_EQ(received->progress.back(), 1.0f);
+    }
+}
+
+TEST_F(GltfLoopbackTest, LeavingDuringTheDownloadDeliversNothingAndLeavesNoScene) {
+    const auto before = engine::SceneManager::GetActiveScene().GetRootGameObjects().size();
+    DisposablePtr subscription;
+    auto received = Ask("/models/slow.glb", &subscription);
+    runtime.Tick();
+    subscription->Dispose();
+    // Long enough for the slow reply to arrive and be dropped.
+    auto later = Ask("/models/tall.glb");
+    ASSERT_TRUE(runtime.RunUntil([&] { return later->ended; }));
+    const auto start = std::chrono::steady_clock::now();
+    runtime.RunUntil([&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(600); });
+    EXPECT_FALSE(received->scene);
+    later->scene.reset();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().GetRootGameObjects().size(), before + 1);
 }
 
 // ---- the spot ----
