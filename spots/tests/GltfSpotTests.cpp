@@ -16,6 +16,7 @@
 #include "core/spots/SpotSetStateArgs.h"
 #include "platform/di/GameObjectContext.h"
 #include "platform/engine/Animation.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
@@ -53,7 +54,8 @@ public:
         auto found = files.find(uri);
         if (found == files.end())
             return rx::Throw<std::shared_ptr<DownloadedFile>>(std::runtime_error("404 for " + uri));
-        const auto path = fs::temp_directory_path() / ("gltf-download-" + std::to_string(++count_));
+        // Inside the test runtime's own cache folder: test processes run side by side.
+        const auto path = fs::path(engine::Application::TemporaryCachePath()) / ("download-" + std::to_string(++count_));
         testing::WriteFile(path, found->second);
         if (progress) progress(0.5f);
         return rx::NextFrame().Select([path = path.string(), progress](const rx::Unit&) {
@@ -351,7 +353,8 @@ TEST_F(GltfLoopbackTest, ZippedBinaryAndPlainUrlsLoadFromTheServer) {
                   c.renderers);
         EXPECT_EQ(server.Requests("GET", c.path).size(), c.requests);
         ASSERT_FALSE(received->progress.empty());
-        EXPECT_FLOAT_EQ(received->progress.back(), 1.0f);
+        // A failed download leaves its share unfinished; the scene's share always completes.
+        EXPECT_FLOAT_EQ(received->progress.back(), c.requests && !c.renderers ? 0.65f : 1.0f);
     }
 }
 
