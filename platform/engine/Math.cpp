@@ -8,15 +8,6 @@ namespace {
 
 constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 
-// Rounds halves up, as lround would for these values, without its library call: render
-// textures are read back a pixel at a time. NaN gives 0.
-uint8_t ToByte(float channel) {
-    const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
-    // Below a half (also just below, where adding 0.5 would round up to 1) and NaN.
-    if (!(scaled >= 0.5f)) return 0;
-    return static_cast<uint8_t>(scaled + 0.5f);
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -26,7 +17,6 @@ int HexDigit(char c) {
 
 }  // namespace
 
-Color32 ToColor32(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 Color ToColor(const Color32& c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
 

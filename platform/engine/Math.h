@@ -2,6 +2,7 @@
 // Math types of the engine, on GLM. Axes: x right, y up, z forward (left-handed); angles in degrees
 // where a name says Euler, radians nowhere in the public surface.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -170,7 +171,19 @@ struct Bounds {
 };
 
 // The standard conversions: float to byte clamps to 0..1 and rounds; byte to float divides by 255.
-Color32 ToColor32(const Color& color);
+namespace detail {
+// Rounds halves up, as lround would for these values, without its library call: render textures
+// are read back a pixel at a time. NaN gives 0.
+inline uint8_t ToByte(float channel) {
+    const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
+    // Below a half (also just below, where adding 0.5 would round up to 1) and NaN.
+    if (!(scaled >= 0.5f)) return 0;
+    return static_cast<uint8_t>(scaled + 0.5f);
+}
+}  // namespace detail
+inline Color32 ToColor32(const Color& c) {
+    return {detail::ToByte(c.r), detail::ToByte(c.g), detail::ToByte(c.b), detail::ToByte(c.a)};
+}
 Color ToColor(const Color32& color);
 
 // Reads "#RGB", "#RGBA", "#RRGGBB" or "#RRGGBBAA" (hexadecimal digits in any case); a short form

@@ -141,6 +141,7 @@ int Rasterizer::Fill(const ClipVertex& va, const ClipVertex& vb, const ClipVerte
     // Edge values step by a constant per pixel along a row.
     const Wide step0 = -(f[2].y - f[1].y) * kPixel, step1 = -(f[0].y - f[2].y) * kPixel,
                step2 = -(f[1].y - f[0].y) * kPixel;
+    const float weightStep0 = static_cast<float>(step0), weightStep1 = static_cast<float>(step1);
     int written = 0;
 
     for (int y = static_cast<int>(minY); y <= static_cast<int>(maxY); ++y) {
@@ -149,8 +150,10 @@ int Rasterizer::Fill(const ClipVertex& va, const ClipVertex& vb, const ClipVerte
         Wide e0 = Edge(f[1], f[2], startX, py);
         Wide e1 = Edge(f[2], f[0], startX, py);
         Wide e2 = Edge(f[0], f[1], startX, py);
+        // The weights follow the exact values in floating point, converted once a row.
+        float w0 = static_cast<float>(e0), w1 = static_cast<float>(e1);
         bool entered = false;
-        for (int x = static_cast<int>(minX); x <= static_cast<int>(maxX); ++x, e0 += step0, e1 += step1, e2 += step2) {
+        for (int x = static_cast<int>(minX); x <= static_cast<int>(maxX); ++x, e0 += step0, e1 += step1, e2 += step2, w0 += weightStep0, w1 += weightStep1) {
             const bool outside = e0 < 0 || e1 < 0 || e2 < 0 || (e0 == 0 && !topLeft[0]) ||
                                  (e1 == 0 && !topLeft[1]) || (e2 == 0 && !topLeft[2]);
             if (outside) {
@@ -158,8 +161,7 @@ int Rasterizer::Fill(const ClipVertex& va, const ClipVertex& vb, const ClipVerte
                 continue;
             }
             entered = true;
-            const float b0 = static_cast<float>(e0) * invArea, b1 = static_cast<float>(e1) * invArea,
-                        b2 = 1.0f - b0 - b1;
+            const float b0 = w0 * invArea, b1 = w1 * invArea, b2 = 1.0f - b0 - b1;
 
             const size_t index = static_cast<size_t>(y) * width + x;
             float depth = b0 * s[0].z + b1 * s[1].z + b2 * s[2].z;
