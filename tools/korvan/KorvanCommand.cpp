@@ -418,6 +418,13 @@ int LoadAndReport(HeadlessRuntime& runtime, engine::Ref<KorvanSpace> space, Cloc
     auto profiler = std::make_shared<SpotProfilerStats>();
     model->GetProfilerStats().Execute(profiler);
     summary.profiler = *profiler;
+    if (options.ray || options.cameraTest) {
+        // Tests see what the viewer shows once the space is placed: its final view, in which the
+        // spots show their content instead of their previews. One frame applies the change.
+        space->SetViewState(KorvanSpace::ViewStates::Final);
+        int frames = 0;
+        runtime.StepUntil([&] { return ++frames > 1; }, deadline);
+    }
     if (options.ray) summary.ray = TestRay(*model, *options.ray, options.rayDistance);
     if (options.cameraTest) summary.cameraTest = TestCamera(*model, *options.cameraTest);
     int code = model->LoadState().Value() == LoadStates::Loaded ? kLoaded : kFailed;

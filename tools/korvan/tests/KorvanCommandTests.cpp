@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -212,6 +213,29 @@ TEST_F(KorvanCommandTest, ARayAndACameraTestRunAfterLoading) {
     EXPECT_EQ(Open("code-and-unknown.json", true), kLoaded);
     EXPECT_FALSE(Summary().contains("ray"));
     EXPECT_FALSE(Summary().contains("cameraTest"));
+}
+
+// A model served on loopback is drawn in the final view the tests use, so a ray hits it.
+TEST_F(KorvanCommandTest, ARayAndACameraTestFindAModelOfTheSpace) {
+    std::ifstream model(std::string(KORVAN_SOURCE_DIR) + "/testdata/gltf/tall.glb", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(model)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    LoopbackServer server;
+    server.On("GET", "/tall.glb").Reply(200, bytes, "model/gltf-binary");
+    const std::string spot = "6b1f0c2e-4a7d-4e58-9c3b-000000000101";
+    OpenOptions options = Options(true);
+    options.file = Write("model.json", R"({"id":"6b1f0c2e-4a7d-4e58-9c3b-7d2e1f0a9b99","name":"Model","version":"1.4.0",
+        "spotData":[{"type":16,"guid":")" + spot + R"(","name":"Tall","autoShow":true,"gltfUrl":")" +
+                                             server.Url("/tall.glb") + R"(","position":{"x":0,"y":0,"z":2}}]})");
+    options.ray = ParsePointAndDirection("0,0.17,5,0,0,-1");
+    options.cameraTest = ParsePointAndDirection("0,0.2,5,0,0,-1");
+    ASSERT_EQ(Open(options), kLoaded) << out.str() << err.str();
+    const auto summary = Summary();
+    EXPECT_EQ(summary["ray"]["uuid"], spot);
+    EXPECT_NEAR(summary["ray"]["distance"].get<double>(), 3.0, 0.05);
+    ASSERT_EQ(summary["cameraTest"].size(), 1u);
+    EXPECT_EQ(summary["cameraTest"][0]["uuid"], spot);
+    EXPECT_GT(summary["cameraTest"][0]["share"].get<double>(), 0.0);
 }
 
 TEST(KorvanCommandLine, MalformedVectorsAreWrongUsage) {
