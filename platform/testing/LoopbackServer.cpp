@@ -94,8 +94,13 @@ struct LoopbackServer::Route::Script {
     size_t served = 0;
 };
 
+namespace {
+constexpr int kListenQueue = 1024;
+}  // namespace
+
 struct LoopbackServer::Impl {
     httplib::Server server;
+    int listener = -1;  // the listening socket, owned by the server
     std::thread thread;
     mutable std::mutex mutex;
     std::condition_variable stopped;
@@ -283,8 +288,16 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
     server.Patch(".*", serve);
     server.Delete(".*", serve);
     server.Options(".*", serve);
+    server.set_socket_options([impl = impl_.get()](socket_t sock) {
+        httplib::default_socket_options(sock);
+        impl->listener = sock;
+    });
     port_ = server.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("loopback server: no free port on 127.0.0.1");
+    // The library listens with a queue of 5, which drops connections (and makes clients wait for
+    // their retry) when many connect at once; listening again on the socket only lengthens it.
+    if (impl_->listener >= 0 && ::listen(impl_->listener, kListenQueue) != 0)
+        throw std::runtime_error("loopback server: cannot lengthen the listen queue");
     impl_->thread = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
     // The library's stop() does nothing until its accept loop runs, so wait for that.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -52,6 +52,8 @@ public:
     std::mutex mutex;
     std::condition_variable ended;
     bool finished = false;
+    // Set with `finished`, so that the request's thread polls a running transfer without taking the lock.
+    std::atomic<bool> hasEnded{false};
     std::optional<TransferOutcome> outcome;
 
     // Worker thread only.
@@ -340,12 +342,16 @@ private:
         idle_.push_back(easy);
     }
 
+    // Wakes the worker only for the first command it has not taken yet: it takes all of them at
+    // once, and a burst of requests then costs one wake-up rather than one each.
     void Enqueue(Command command) {
+        bool wake;
         {
             std::lock_guard lock(mutex_);
+            wake = commands_.empty();
             commands_.push_back(std::move(command));
         }
-        curl_multi_wakeup(multi_);
+        if (wake) curl_multi_wakeup(multi_);
     }
 
     void Run() {
@@ -576,10 +582,11 @@ private:
         std::lock_guard lock(t.mutex);
         t.outcome = std::move(outcome);
         t.finished = true;
+        t.hasEnded.store(true, std::memory_order_release);
         t.ended.notify_all();
     }
 
-    static constexpr size_t kIdleHandles = 16;
+    static constexpr size_t kIdleHandles = 64;
 
     CURLM* multi_ = nullptr;
     CURLSH* share_ = nullptr;
@@ -610,6 +617,7 @@ TransferProgress ReadProgress(const Transfer& transfer) {
 }
 
 std::optional<TransferOutcome> TakeOutcome(Transfer& transfer) {
+    if (!transfer.hasEnded.load(std::memory_order_acquire)) return std::nullopt;
     std::lock_guard lock(transfer.mutex);
     if (!transfer.finished || !transfer.outcome) return std::nullopt;
     auto outcome = std::move(transfer.outcome);
