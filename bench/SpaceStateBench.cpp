@@ -1,5 +1,7 @@
 // Capturing and writing the state of a space of 1,000 animated spots (an animator, a clip
-// animation and a particle system each), as a group member does before sending it.
+// animation and a particle system each), as a group member does before sending it; beside it the
+// same capture written by building the JSON library's document and dumping it, which gives the
+// same bytes.
 
 #include <memory>
 #include <vector>
@@ -17,7 +19,9 @@ namespace {
 using namespace korvan;
 using namespace korvan::testing;
 
-void BM_CaptureAndWriteSpaceState(benchmark::State& state) {
+enum class Writer { Direct, Document };
+
+void CaptureAndWrite(benchmark::State& state, Writer writer) {
     const int spotCount = static_cast<int>(state.range(0));
     Log::SetMinimumLevel(LogLevel::Error);
     TestRuntime runtime;
@@ -39,7 +43,10 @@ void BM_CaptureAndWriteSpaceState(benchmark::State& state) {
         size_t bytes = 0;
         for (auto _ : state) {
             space->GetState().Execute(result);
-            const std::string json = StatesSerializer().Serialize(*result->Value());
+            const std::string json =
+                writer == Writer::Direct
+                    ? StatesSerializer().Serialize(*result->Value())
+                    : JsonMapper::Dump(StatesSerializer().Mapper().Write(*result->Value()));
             bytes = json.size();
             benchmark::DoNotOptimize(json.data());
         }
@@ -52,7 +59,11 @@ void BM_CaptureAndWriteSpaceState(benchmark::State& state) {
     project->Dispose();
 }
 
+void BM_CaptureAndWriteSpaceState(benchmark::State& state) { CaptureAndWrite(state, Writer::Direct); }
+void BM_CaptureAndWriteSpaceStateThroughDocument(benchmark::State& state) { CaptureAndWrite(state, Writer::Document); }
+
 BENCHMARK(BM_CaptureAndWriteSpaceState)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureAndWriteSpaceStateThroughDocument)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -26,7 +26,10 @@ public:
 
     template <typename T>
     std::string Serialize(const T& value) const {
-        return JsonMapper::Dump(Mapper().Write(value));
+        std::string text;
+        JsonTextWriter writer(text);
+        Mapper().WriteText(value, writer);
+        return text;
     }
 
     template <typename T>

@@ -33,44 +33,61 @@ SystemPlayStates AnimatedContent::PlayStateOf(const engine::ParticleSystem& syst
 }
 
 void AnimatedContent::Capture(AnimationsBasedSpotState& state) const {
+    // A capture runs for every spot each time a member sends the space's state, so the arrays of
+    // the previous capture are refilled in place (script fields back at their defaults) rather
+    // than made anew.
+    const StateTime now = SpotStateClockNow();
     if (!animators_.empty()) {
-        std::vector<SpotAnimatorState> records(animators_.size());
+        auto& records = state.Animators ? *state.Animators : state.Animators.emplace();
+        records.resize(animators_.size());
         for (size_t i = 0; i < animators_.size(); ++i) {
+            auto& record = records[i];
+            auto layers = std::move(record.Layers);
+            record = SpotAnimatorState{};
             const auto& animator = animators_[i];
             if (!animator) continue;
-            auto& record = records[i];
             const auto& transform = animator->GetTransform();
             record.Position = transform.LocalPosition();
             record.Rotation = transform.LocalRotation();
-            record.Layers.emplace();
-            record.Layers->reserve(animator->LayerCount());
+            if (!animator->Controller()) continue;  // no layers to speak of
+            record.Layers = std::move(layers);
+            if (!record.Layers) record.Layers.emplace();
+            record.Layers->resize(static_cast<size_t>(animator->LayerCount()));
             for (int layer = 0; layer < animator->LayerCount(); ++layer) {
                 const auto info = animator->GetCurrentAnimatorStateInfo(layer);
-                record.Layers->push_back({info.fullPathHash, info.normalizedTime});
+                (*record.Layers)[layer] = {info.fullPathHash, info.normalizedTime, now};
             }
         }
-        state.Animators = std::move(records);
     }
     if (!animations_.empty()) {
-        std::vector<SpotAnimationState> records(animations_.size());
+        auto& records = state.Animations ? *state.Animations : state.Animations.emplace();
+        records.resize(animations_.size());
         for (size_t i = 0; i < animations_.size(); ++i) {
+            auto& record = records[i];
+            auto clips = std::move(record.ClipStates);
+            record = SpotAnimationState{};
+            record.Timestamp = now;
+            clips.clear();
+            record.ClipStates = std::move(clips);
             if (!animations_[i]) continue;
-            for (const auto& clip : animations_[i]->States())
-                records[i].ClipStates.push_back(
-                    {clip->Name(), clip->NormalizedTime(), clip->Speed(), animations_[i]->IsPlaying(clip->Name())});
+            const auto& animation = *animations_[i];
+            record.ClipStates.reserve(animation.States().size());
+            for (const auto& clip : animation.States())
+                record.ClipStates.push_back(
+                    {clip->Name(), clip->NormalizedTime(), clip->Speed(), animation.IsPlaying(clip->Name())});
         }
-        state.Animations = std::move(records);
     }
     if (!particles_.empty()) {
-        std::vector<SpotParticlesState> records(particles_.size());
+        auto& records = state.Particles ? *state.Particles : state.Particles.emplace();
+        records.assign(particles_.size(), SpotParticlesState{});
         for (size_t i = 0; i < particles_.size(); ++i) {
+            records[i].Timestamp = now;
             if (!particles_[i]) continue;
             const auto& system = *particles_[i];
             records[i].Time = system.Main().startDelay + system.Time();
             records[i].Seed = system.RandomSeed();
             records[i].PlayState = PlayStateOf(system);
         }
-        state.Particles = std::move(records);
     }
 }
 

@@ -33,6 +33,19 @@ public:
         object["w"] = json_detail::WriteFloat(value.w);
         return object;
     }
+    // Every captured animator carries a rotation: written straight as text, in the same form.
+    void WriteValueText(const Quaternion& value, JsonTextWriter& out, const JsonMapper&) const override {
+        out.BeginObject();
+        out.Key("x");
+        out.Float(value.x);
+        out.Key("y");
+        out.Float(value.y);
+        out.Key("z");
+        out.Float(value.z);
+        out.Key("w");
+        out.Float(value.w);
+        out.EndObject();
+    }
 };
 
 template <typename T>

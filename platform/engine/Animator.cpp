@@ -41,11 +41,16 @@ int Animator::StringToHash(const std::string& name) {
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
     layers_.clear();
+    hashes_.clear();
     values_.clear();
     if (!controller_) return;
     for (const auto& layer : controller_->layers) {
         const int count = static_cast<int>(layer.states.size());
         layers_.push_back({layer.defaultState >= 0 && layer.defaultState < count ? layer.defaultState : 0, 0.0f});
+        auto& hashes = hashes_.emplace_back();
+        hashes.reserve(layer.states.size());
+        for (const auto& state : layer.states)
+            hashes.push_back({StringToHash(layer.name + "." + state.name), StringToHash(state.name)});
     }
     for (const auto& parameter : controller_->parameters) {
         auto value = parameter.defaultValue;
@@ -79,12 +84,13 @@ float Animator::LengthOf(const AnimatorStateDefinition& state) const {
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
-    const std::string& layerName = GetLayerName(layer);
+    GetLayerName(layer);  // checks the layer
     AnimatorStateInfo info;
     if (controller_->layers[layer].states.empty()) return info;
     const auto& state = StateOf(layer);
-    info.fullPathHash = StringToHash(layerName + "." + state.name);
-    info.shortNameHash = StringToHash(state.name);
+    const auto& hashes = hashes_[layer][layers_[layer].state];
+    info.fullPathHash = hashes.fullPath;
+    info.shortNameHash = hashes.shortName;
     info.length = LengthOf(state);
     info.normalizedTime = layers_[layer].time / info.length;
     info.speed = state.speed;
@@ -94,10 +100,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 
 bool Animator::HasState(int layer, int stateHash) const {
     if (layer < 0 || layer >= LayerCount()) return false;
-    const auto& definition = controller_->layers[layer];
-    for (const auto& state : definition.states) {
-        if (StringToHash(definition.name + "." + state.name) == stateHash || StringToHash(state.name) == stateHash)
-            return true;
+    for (const auto& hashes : hashes_[layer]) {
+        if (hashes.fullPath == stateHash || hashes.shortName == stateHash) return true;
     }
     return false;
 }
@@ -108,9 +112,8 @@ bool Animator::Play(int stateHash, int layer, float normalizedTime) {
         const auto& definition = controller_->layers[index];
         for (int state = 0; state < static_cast<int>(definition.states.size()); ++state) {
             const auto& candidate = definition.states[state];
-            if (StringToHash(definition.name + "." + candidate.name) != stateHash &&
-                StringToHash(candidate.name) != stateHash)
-                continue;
+            const auto& hashes = hashes_[index][state];
+            if (hashes.fullPath != stateHash && hashes.shortName != stateHash) continue;
             auto& runtime = layers_[index];
             const bool same = runtime.state == state;
             runtime.state = state;

@@ -115,7 +115,14 @@ private:
     std::variant<float, int, bool>& Value(const std::string& name, AnimatorParameterType type);
     const std::variant<float, int, bool>& Value(const std::string& name, AnimatorParameterType type) const;
 
+    struct StateHashes {
+        int fullPath = 0;
+        int shortName = 0;
+    };
+
     std::shared_ptr<const AnimatorController> controller_;
+    // Per layer and state; taken when the controller is set, as it does not change afterwards.
+    std::vector<std::vector<StateHashes>> hashes_;
     std::vector<LayerRuntime> layers_;
     std::map<std::string, std::variant<float, int, bool>> values_;
     float speed_ = 1;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/json/JsonMapper.h"
+#include "platform/json/JsonTextWriter.h"
 
 namespace korvan {
 namespace {
@@ -48,6 +49,10 @@ public:
     bool Write(const void* record, nlohmann::ordered_json& out, const JsonMapper& mapper) const override {
         return inner_.Write(upcastConst_(record), out, mapper);
     }
+    void WriteText(const void* record, std::string_view preparedKey, JsonTextWriter& out,
+                   const JsonMapper& mapper) const override {
+        inner_.WriteText(upcastConst_(record), preparedKey, out, mapper);
+    }
 
 private:
     const JsonMemberAccess& inner_;  // owned by the base's contract, which lives as long as the process
@@ -71,7 +76,7 @@ JsonMemberAccess& JsonContract::AddMember(std::string_view key, std::unique_ptr<
             throw std::logic_error("the JSON key \"" + std::string(key) + "\" is used twice in " + TypeName(type_));
         }
     }
-    members_.push_back({std::string(key), Fold(key), std::move(access)});
+    members_.push_back({std::string(key), Fold(key), JsonTextWriter::PrepareKey(key), std::move(access)});
     return *members_.back().access;
 }
 
@@ -171,7 +176,7 @@ void JsonContract::Read(const nlohmann::json& object, void* record, const JsonMa
     }
 }
 
-nlohmann::ordered_json JsonContract::Write(const void* record, const JsonMapper& mapper) const {
+void JsonContract::RunBeforeWrite(const void* record) const {
     for (const auto& hook : beforeWrite_) {
         try {
             hook(record);
@@ -183,6 +188,10 @@ nlohmann::ordered_json JsonContract::Write(const void* record, const JsonMapper&
             std::throw_with_nested(JsonSerializationException(error.what()));
         }
     }
+}
+
+nlohmann::ordered_json JsonContract::Write(const void* record, const JsonMapper& mapper) const {
+    RunBeforeWrite(record);
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     // Keys of a contract are unique, so members go straight to the end without a look-up each.
     auto& items =
@@ -199,6 +208,19 @@ nlohmann::ordered_json JsonContract::Write(const void* record, const JsonMapper&
         if (present) items.emplace_back(member.key, std::move(value));
     }
     return out;
+}
+
+void JsonContract::WriteText(const void* record, JsonTextWriter& out, const JsonMapper& mapper) const {
+    RunBeforeWrite(record);
+    out.BeginObject();
+    for (const Member& member : members_) {
+        try {
+            member.access->WriteText(record, member.preparedKey, out, mapper);
+        } catch (...) {
+            json_detail::RethrowAtKey(member.key);
+        }
+    }
+    out.EndObject();
 }
 
 }  // namespace korvan

@@ -16,6 +16,7 @@ namespace korvan {
 
 class IJsonConverter;
 class JsonMapper;
+class JsonTextWriter;
 
 // Reads and writes one member of a record given as an untyped pointer to the whole record.
 class JsonMemberAccess {
@@ -25,6 +26,10 @@ public:
     virtual void Read(const nlohmann::json& value, void* record, const JsonMapper& mapper) const = 0;
     // False when the member holds no value (an empty optional or pointer): nothing is written.
     virtual bool Write(const void* record, nlohmann::ordered_json& out, const JsonMapper& mapper) const = 0;
+    // The same as text: the key (made ready by JsonTextWriter::PrepareKey) and the value, or
+    // nothing when the member holds no value.
+    virtual void WriteText(const void* record, std::string_view preparedKey, JsonTextWriter& out,
+                           const JsonMapper& mapper) const = 0;
 
     // A converter of the member's own, used before any converter of the mapper.
     void SetConverter(std::shared_ptr<const IJsonConverter> converter) { converter_ = std::move(converter); }
@@ -50,6 +55,8 @@ public:
     // Runs the before-write hooks, then writes every member that holds a value, in declaration
     // order (base members first).
     nlohmann::ordered_json Write(const void* record, const JsonMapper& mapper) const;
+    // The same, appended as text.
+    void WriteText(const void* record, JsonTextWriter& out, const JsonMapper& mapper) const;
 
     // Building, while `describe` runs (see JsonFields).
     JsonMemberAccess& AddMember(std::string_view key, std::unique_ptr<JsonMemberAccess> access);
@@ -61,6 +68,7 @@ private:
     struct Member {
         std::string key;
         std::string foldedKey;  // lower case, for the second, case-blind look-up
+        std::string preparedKey;  // as the text writer writes it
         std::unique_ptr<JsonMemberAccess> access;
     };
 
@@ -69,6 +77,7 @@ private:
     void ReadMember(const Member& member, const std::string& key, const nlohmann::json& value, void* record,
                     const JsonMapper& mapper) const;
     void Seal();
+    void RunBeforeWrite(const void* record) const;
 
     // Open-addressing tables over members_ (an index of 0 is a free slot, else index + 1): a key is
     // looked up for every member of every object read, so this avoids the general hash map's cost.

@@ -14,6 +14,7 @@
 
 #include "platform/engine/TypeName.h"
 #include "platform/json/JsonException.h"
+#include "platform/json/JsonTextWriter.h"
 
 namespace korvan {
 
@@ -33,6 +34,11 @@ public:
     virtual void Read(const nlohmann::json& json, std::type_index type, void* value, const JsonMapper& mapper) const = 0;
     // The JSON of the value of `type` at `value`.
     virtual nlohmann::ordered_json Write(const void* value, std::type_index type, const JsonMapper& mapper) const = 0;
+    // The same, appended as text. Converters on a hot path write their text directly.
+    virtual void WriteText(const void* value, std::type_index type, JsonTextWriter& out,
+                           const JsonMapper& mapper) const {
+        out.Json(Write(value, type, mapper));
+    }
 };
 
 // A converter of exactly one type T, read and written by value.
@@ -48,6 +54,10 @@ public:
         throw JsonSerializationException(TypeName(typeid(*this)) + " does not implement writing");
     }
 
+    virtual void WriteValueText(const T& value, JsonTextWriter& out, const JsonMapper& mapper) const {
+        out.Json(WriteValue(value, mapper));
+    }
+
     void Read(const nlohmann::json& json, std::type_index type, void* value, const JsonMapper& mapper) const final {
         CheckType(type);
         T& target = *static_cast<T*>(value);
@@ -56,6 +66,11 @@ public:
     nlohmann::ordered_json Write(const void* value, std::type_index type, const JsonMapper& mapper) const final {
         CheckType(type);
         return WriteValue(*static_cast<const T*>(value), mapper);
+    }
+    void WriteText(const void* value, std::type_index type, JsonTextWriter& out,
+                   const JsonMapper& mapper) const final {
+        CheckType(type);
+        WriteValueText(*static_cast<const T*>(value), out, mapper);
     }
 
 private:

@@ -51,6 +51,20 @@ public:
         return true;
     }
 
+    void WriteText(const void* record, std::string_view preparedKey, JsonTextWriter& out,
+                   const JsonMapper& mapper) const override {
+        const M& value = static_cast<const T*>(record)->*field_;
+        if constexpr (IsNullable<M>) {
+            if (!value) return;
+        }
+        out.PreparedKey(preparedKey);
+        if (converter_ && converter_->CanWrite()) {
+            converter_->WriteText(&value, typeid(M), out, mapper);
+        } else {
+            mapper.WriteText(value, out);
+        }
+    }
+
 private:
     M C::*field_;
 };

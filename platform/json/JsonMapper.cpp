@@ -77,6 +77,16 @@ std::size_t SlotOf(const std::type_info& type, std::uint64_t mapper) {
 
 JsonMapper::JsonMapper(Converters converters) : converters_(std::move(converters)), serial_(nextSerial++) {
     std::erase(converters_, nullptr);
+    const std::type_info* scalars[ScalarSlots] = {&typeid(bool),          &typeid(int),   &typeid(unsigned),
+                                                  &typeid(std::int64_t),  &typeid(std::uint64_t), &typeid(float),
+                                                  &typeid(double),        &typeid(std::string)};
+    for (int slot = 0; slot < ScalarSlots; ++slot) {
+        for (const auto& converter : converters_) {
+            if (!converter->CanConvert(*scalars[slot])) continue;
+            if (!scalarReaders_[slot] && converter->CanRead()) scalarReaders_[slot] = converter.get();
+            if (!scalarWriters_[slot] && converter->CanWrite()) scalarWriters_[slot] = converter.get();
+        }
+    }
 }
 
 JsonMapper::~JsonMapper() = default;
@@ -117,6 +127,16 @@ nlohmann::ordered_json JsonMapper::WriteDynamic(const JsonContract& contract, st
                                          TypeName(contract.Type()));
     }
     return contract.Write(record, *this);
+}
+
+void JsonMapper::WriteDynamicText(const JsonContract& contract, std::type_index type, const void* record,
+                                  JsonTextWriter& out) const {
+    if (contract.Type() != type) {
+        throw JsonSerializationException(TypeName(type) + " has no JSON members of its own (it does not override "
+                                         "DynamicJsonContract) and would be written as " +
+                                         TypeName(contract.Type()));
+    }
+    contract.WriteText(record, out, *this);
 }
 
 nlohmann::json JsonMapper::Parse(std::string_view text, int maxDepth) {

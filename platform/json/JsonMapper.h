@@ -44,6 +44,7 @@
 #include "platform/json/JsonConverter.h"
 #include "platform/json/JsonException.h"
 #include "platform/json/JsonRecord.h"
+#include "platform/json/JsonTextWriter.h"
 #include "platform/json/detail/JsonPrimitives.h"
 
 namespace korvan {
@@ -82,6 +83,11 @@ public:
     // A record through its member table alone.
     template <typename T>
     nlohmann::ordered_json WriteRecord(const T& record) const;
+    // The same two, appended as text: exactly Dump(Write(value)), without building the document.
+    template <typename T>
+    void WriteText(const T& value, JsonTextWriter& out) const;
+    template <typename T>
+    void WriteRecordText(const T& record, JsonTextWriter& out) const;
 
     // The first converter that can convert `type` and read (or write); none when there is none.
     // Answers are remembered per thread, so asking for every member costs little.
@@ -97,10 +103,30 @@ private:
     void PopulateDynamic(const JsonContract& contract, std::type_index type, void* record,
                          const nlohmann::json& json) const;
     nlohmann::ordered_json WriteDynamic(const JsonContract& contract, std::type_index type, const void* record) const;
+    void WriteDynamicText(const JsonContract& contract, std::type_index type, const void* record,
+                          JsonTextWriter& out) const;
 
     const IJsonConverter* Find(const std::type_info& type, bool writing) const;
+    // The same for T, answered without a look-up for the scalar types below.
+    template <typename T>
+    const IJsonConverter* ConverterOf(bool writing) const;
+
+    // The scalar types most values are: their converters are found once, at construction.
+    template <typename T>
+    static constexpr int ScalarSlot = std::is_same_v<T, bool>            ? 0
+                                      : std::is_same_v<T, int>           ? 1
+                                      : std::is_same_v<T, unsigned>      ? 2
+                                      : std::is_same_v<T, std::int64_t>  ? 3
+                                      : std::is_same_v<T, std::uint64_t> ? 4
+                                      : std::is_same_v<T, float>         ? 5
+                                      : std::is_same_v<T, double>        ? 6
+                                      : std::is_same_v<T, std::string>   ? 7
+                                                                         : -1;
+    static constexpr int ScalarSlots = 8;
 
     Converters converters_;
+    const IJsonConverter* scalarReaders_[ScalarSlots] = {};
+    const IJsonConverter* scalarWriters_[ScalarSlots] = {};
     // Tells this mapper's remembered answers from those of mappers that lived at the same address.
     std::uint64_t serial_;
 };
@@ -305,12 +331,80 @@ nlohmann::ordered_json WriteForm(const T& value, const JsonMapper& mapper) {
     }
 }
 
+// WriteForm's twin, as text; the two write the same.
+template <typename T>
+void WriteFormText(const T& value, JsonTextWriter& out, const JsonMapper& mapper) {
+    if constexpr (std::is_same_v<T, bool>) {
+        out.Bool(value);
+    } else if constexpr (std::is_enum_v<T>) {
+        WriteFormText(static_cast<std::underlying_type_t<T>>(value), out, mapper);
+    } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+        out.Int(static_cast<std::int64_t>(value));
+    } else if constexpr (std::is_integral_v<T>) {
+        out.UInt(static_cast<std::uint64_t>(value));
+    } else if constexpr (std::is_same_v<T, float>) {
+        out.Float(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        out.Double(static_cast<double>(value));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        out.String(value);
+    } else if constexpr (std::is_same_v<T, Guid>) {
+        out.String(value.ToString());
+    } else if constexpr (std::is_same_v<T, Version>) {
+        out.Json(WriteVersion(value));
+    } else if constexpr (std::is_same_v<T, Vector2>) {
+        WriteComponentsText(&value.x, "xy", out);
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        WriteComponentsText(&value.x, "xyz", out);
+    } else if constexpr (std::is_same_v<T, Vector4>) {
+        WriteComponentsText(&value.x, "xyzw", out);
+    } else if constexpr (IsSystemTime<T>::value) {
+        out.Json(WriteTimePoint(value));
+    } else if constexpr (std::is_same_v<T, nlohmann::json>) {
+        out.Json(nlohmann::ordered_json(value));
+    } else if constexpr (IsOptional<T>::value || IsSharedPtr<T>::value) {
+        if (!value) {
+            out.Null();
+        } else {
+            mapper.WriteText(*value, out);
+        }
+    } else if constexpr (IsVector<T>::value) {
+        out.BeginArray();
+        std::size_t index = 0;
+        for (const auto& element : value) {
+            AtIndex(index++, [&] { mapper.WriteText(element, out); });
+        }
+        out.EndArray();
+    } else if constexpr (IsStringMap<T>::value) {
+        out.BeginObject();
+        for (const auto& entry : value) {
+            out.Key(entry.first);
+            AtKey(entry.first, [&] { mapper.WriteText(entry.second, out); });
+        }
+        out.EndObject();
+    } else if constexpr (Record<T>) {
+        mapper.WriteRecordText(value, out);
+    } else {
+        ThrowNoForm(typeid(T));
+    }
+}
+
 }  // namespace json_detail
+
+template <typename T>
+const IJsonConverter* JsonMapper::ConverterOf(bool writing) const {
+    if (converters_.empty()) return nullptr;
+    if constexpr (ScalarSlot<T> >= 0) {
+        return (writing ? scalarWriters_ : scalarReaders_)[ScalarSlot<T>];
+    } else {
+        return Find(typeid(T), writing);
+    }
+}
 
 template <typename T>
 void JsonMapper::Read(const nlohmann::json& json, T& target) const {
     if (!converters_.empty()) {
-        if (const IJsonConverter* converter = ReaderFor(typeid(T))) {
+        if (const IJsonConverter* converter = ConverterOf<T>(false)) {
             converter->Read(json, typeid(T), &target, *this);
             return;
         }
@@ -330,7 +424,7 @@ void JsonMapper::Populate(const nlohmann::json& json, T& record) const {
 template <typename T>
 nlohmann::ordered_json JsonMapper::Write(const T& value) const {
     if (!converters_.empty()) {
-        if (const IJsonConverter* converter = WriterFor(typeid(T))) return converter->Write(&value, typeid(T), *this);
+        if (const IJsonConverter* converter = ConverterOf<T>(true)) return converter->Write(&value, typeid(T), *this);
     }
     return json_detail::WriteForm(value, *this);
 }
@@ -347,6 +441,34 @@ nlohmann::ordered_json JsonMapper::WriteRecord(const T& record) const {
         return WriteDynamic(record.DynamicJsonContract(), type, whole);
     } else {
         return ContractOf<T>().Write(&record, *this);
+    }
+}
+
+template <typename T>
+void JsonMapper::WriteText(const T& value, JsonTextWriter& out) const {
+    if (!converters_.empty()) {
+        if (const IJsonConverter* converter = ConverterOf<T>(true)) {
+            converter->WriteText(&value, typeid(T), out, *this);
+            return;
+        }
+    }
+    json_detail::WriteFormText(value, out, *this);
+}
+
+template <typename T>
+void JsonMapper::WriteRecordText(const T& record, JsonTextWriter& out) const {
+    if constexpr (std::is_base_of_v<JsonPolymorphic, T>) {
+        const std::type_info& type = typeid(record);
+        const void* whole = dynamic_cast<const void*>(&record);
+        if (type != typeid(T) && !converters_.empty()) {
+            if (const IJsonConverter* converter = WriterFor(type)) {
+                converter->WriteText(whole, type, out, *this);
+                return;
+            }
+        }
+        WriteDynamicText(record.DynamicJsonContract(), type, whole, out);
+    } else {
+        ContractOf<T>().WriteText(&record, out, *this);
     }
 }
 

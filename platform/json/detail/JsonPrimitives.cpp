@@ -14,6 +14,7 @@
 #include "platform/engine/TypeName.h"
 #include "platform/json/JsonConverter.h"
 #include "platform/json/JsonException.h"
+#include "platform/json/JsonTextWriter.h"
 
 namespace korvan {
 
@@ -431,6 +432,15 @@ nlohmann::ordered_json WriteComponents(const float* components, std::string_view
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (std::size_t i = 0; i < names.size(); ++i) object[std::string(1, names[i])] = WriteFloat(components[i]);
     return object;
+}
+
+void WriteComponentsText(const float* components, std::string_view names, JsonTextWriter& out) {
+    out.BeginObject();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        out.Key(names.substr(i, 1));
+        out.Float(components[i]);
+    }
+    out.EndObject();
 }
 
 }  // namespace json_detail

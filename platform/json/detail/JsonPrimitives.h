@@ -14,6 +14,10 @@
 #include "platform/engine/Guid.h"
 #include "platform/engine/Version.h"
 
+namespace korvan {
+class JsonTextWriter;
+}
+
 namespace korvan::json_detail {
 
 // "a string", "an object", "null", ... for messages.
@@ -70,6 +74,7 @@ nlohmann::ordered_json WriteFloat(float value);
 nlohmann::ordered_json WriteDouble(double value);
 nlohmann::ordered_json WriteVersion(const Version& version);
 nlohmann::ordered_json WriteComponents(const float* components, std::string_view names);
+void WriteComponentsText(const float* components, std::string_view names, JsonTextWriter& out);
 
 template <typename Duration>
 std::chrono::time_point<std::chrono::system_clock, Duration> ToTimePoint(UtcTime time) {

@@ -63,7 +63,22 @@ struct Derived : Base {
     }
 };
 
-std::string Text(const JsonMapper& mapper, const auto& value) { return JsonMapper::Dump(mapper.Write(value)); }
+// The document's text; the direct text writer must give the same bytes.
+std::string Text(const JsonMapper& mapper, const auto& value) {
+    const std::string document = JsonMapper::Dump(mapper.Write(value));
+    std::string direct;
+    JsonTextWriter writer(direct);
+    mapper.WriteText(value, writer);
+    EXPECT_EQ(direct, document);
+    return document;
+}
+
+std::string DirectText(const JsonMapper& mapper, const auto& value) {
+    std::string direct;
+    JsonTextWriter writer(direct);
+    mapper.WriteText(value, writer);
+    return direct;
+}
 
 std::string FailureOf(const std::function<void()>& action) {
     try {
@@ -465,4 +480,54 @@ TEST(JsonValues, BooleansAndStringsAcceptTheLibrarysUsualSpellings) {
 
 TEST(JsonDump, RefusesTextThatIsNotUtf8) {
     EXPECT_THROW(JsonMapper::Dump(ordered_json("\xff")), JsonSerializationException);
+}
+
+TEST(JsonTextWriter, WritesTheBytesOfTheDocumentsText) {
+    JsonMapper mapper;
+    // Escapes, control characters, text beyond ASCII, and keys that need them.
+    const std::vector<std::string> texts = {"", "plain", "quote \" and \\", "\b\f\n\r\t", std::string("\x01\x1f\x7f", 3),
+                                            "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", std::string("nul\0in", 6)};
+    for (const auto& text : texts) {
+        Text(mapper, text);
+        Text(mapper, std::map<std::string, int>{{text, 1}});
+    }
+    EXPECT_EQ(Text(mapper, std::vector<std::optional<int>>{1, std::nullopt, -3}), "[1,null,-3]");
+    Text(mapper, std::vector<std::vector<int>>{{}, {1}, {}});
+    Text(mapper, std::map<std::string, std::vector<double>>{{"a", {0.1, -0.0, 1e300, 5e-324}}, {"b", {}}});
+    Text(mapper, std::numeric_limits<std::int64_t>::min());
+    Text(mapper, std::numeric_limits<std::uint64_t>::max());
+    Text(mapper, Version(1, 2, 3, 4));
+    Text(mapper, Guid::NewGuid());
+    Text(mapper, std::chrono::system_clock::time_point(1714557600s + 500ms));
+    Text(mapper, json::parse(R"({"b":[1,{"a":null}],"a":"x"})"));
+
+    // Floats: the powers of two and their neighbours, where the printers differ most, and a sweep.
+    for (int exponent = -149; exponent <= 127; ++exponent) {
+        const float power = std::ldexp(1.0f, exponent);
+        for (float value : {power, std::nextafter(power, 0.0f), std::nextafter(power, INFINITY), -power})
+            Text(mapper, value);
+    }
+    for (float value : {0.0f, -0.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
+                        1.0069882f, 6.0456515e19f, 1.10097e-40f, 90282311680.0f})
+        Text(mapper, value);
+    std::mt19937 random(11);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint32_t bits = random();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        ASSERT_EQ(DirectText(mapper, value), JsonMapper::Dump(mapper.Write(value))) << std::hexfloat << value;
+    }
+}
+
+TEST(JsonTextWriter, FailsAsTheDocumentWould) {
+    JsonMapper mapper;
+    // The text writer knows where the value was.
+    const std::map<std::string, std::string> badValue{{"key", "\xff"}};
+    const std::string documentFailure = FailureOf([&] { JsonMapper::Dump(mapper.Write(badValue)); });
+    ASSERT_NE(documentFailure, "no failure");
+    EXPECT_THAT(FailureOf([&] { DirectText(mapper, badValue); }),
+                ::testing::AllOf(::testing::HasSubstr(documentFailure), ::testing::HasSubstr("key")));
+    const std::map<std::string, int> badKey{{"\xfe", 1}};
+    EXPECT_EQ(FailureOf([&] { DirectText(mapper, badKey); }),
+              FailureOf([&] { JsonMapper::Dump(mapper.Write(badKey)); }));
 }
