@@ -135,3 +135,32 @@ TEST(SpotAnimatorState, TheParameterViewSplitsByTypeAndLeavesEmptyMapsAbsent) {
     EXPECT_TRUE(scripted.LookAtPosition && scripted.LookAtWeights && scripted.LookAtTriggerAngles);
     EXPECT_EQ(scripted.AnimatorParameterIntValues->at("count"), 2);
 }
+
+TEST_F(AnimationsBasedStateTest, EachCaptureStartsTheScriptFieldsAfreshAndSkipsLayersWithoutAController) {
+    AnimatedSpot spot(*project, Guid::NewGuid());
+    auto first = spot.Capture();
+    ASSERT_TRUE(first && first->Animators && first->Animations);
+    // What the scripts' animation module adds to a capture does not linger into the next one.
+    auto& animator = first->Animators->front();
+    animator.LookAtCamera = true;
+    animator.CustomSpeed = 2.0f;
+    animator.SetAnimatorParameterValues(std::map<std::string, AnimatorParameterValue>{{"speed", 1.5f}});
+    first->Animations->front().IsPaused = true;
+    spot.animator->Play("Wave", 0, 0.5f);
+    const auto second = spot.Capture();
+    ASSERT_EQ(second, first);
+    EXPECT_FALSE(second->Animators->front().LookAtCamera);
+    EXPECT_FALSE(second->Animators->front().CustomSpeed || second->Animators->front().AnimatorParameterFloatValues);
+    EXPECT_FALSE(second->Animations->front().IsPaused);
+    EXPECT_EQ((*second->Animators->front().Layers)[0].Hash, engine::Animator::StringToHash("Base Layer.Wave"));
+    EXPECT_EQ(second->Animations->front().ClipStates.size(), 2u);
+
+    auto holder = engine::GameObject::Create("bare");
+    holder->AddComponent<engine::Animator>();
+    AnimatedContent bare;
+    bare.Collect(holder->GetTransform());
+    ModelLikeState state("bare");
+    bare.Capture(state);
+    ASSERT_TRUE(state.Animators);
+    EXPECT_FALSE(state.Animators->front().Layers);
+}
