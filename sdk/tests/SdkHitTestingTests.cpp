@@ -149,9 +149,13 @@ TEST_F(SdkHitTestingTest, InjectedClicksReachTheHitSpotAndNothingOnAMiss) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clicks.clear();
-        if (c.busy) ASSERT_TRUE(KorvanSDK::RaycastAsync(Ray({0, 0, 0}, {0, 0, 1}), nullptr));
+        if (c.busy) {
+            ASSERT_TRUE(KorvanSDK::RaycastAsync(Ray({0, 0, 0}, {0, 0, 1}), nullptr));
+        }
         KorvanSDK::ExecuteClickEvent(Vector3(0, 0, 0), c.direction, -1, kLimit);
-        if (c.busy) EXPECT_EQ(c.clicked ? 1u : 0u, clicks.size());  // before any frame
+        if (c.busy) {
+            EXPECT_EQ(c.clicked ? 1u : 0u, clicks.size());  // before any frame
+        }
         harness.Tick(2);
         ASSERT_EQ(c.clicked ? 1u : 0u, clicks.size());
         if (!c.clicked) continue;

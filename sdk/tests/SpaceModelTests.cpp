@@ -64,10 +64,10 @@ TEST(SpaceModel, IsDisposedOnceAndThenComparesEqualToNoneOnTheLeftOnly) {
     auto model = NewModel();
     std::vector<bool> disposedValues;
     bool disposedEnded = false;
-    model->IsDisposed().Subscribe([&](bool value) { disposedValues.push_back(value); }, nullptr,
+    const auto watchFlag = model->IsDisposed().Subscribe([&](bool value) { disposedValues.push_back(value); }, nullptr,
                                   [&] { disposedEnded = true; });
     int signals = 0;
-    model->Disposed().Subscribe([&] { ++signals; });
+    const auto watchSignal = model->Disposed().Subscribe([&] { ++signals; });
     EXPECT_FALSE(DisposableModel::Equals(model.get(), nullptr));
 
     model->Dispose();
@@ -76,7 +76,7 @@ TEST(SpaceModel, IsDisposedOnceAndThenComparesEqualToNoneOnTheLeftOnly) {
     EXPECT_THAT(disposedValues, ::testing::ElementsAre(false, true));
     EXPECT_TRUE(disposedEnded);
     int late = 0;
-    model->Disposed().Subscribe([&] { ++late; });
+    const auto watchLate = model->Disposed().Subscribe([&] { ++late; });
     EXPECT_EQ(late, 1);
     EXPECT_FALSE(model->Load().Execute());  // its members are disposed too
     EXPECT_TRUE(DisposableModel::Equals(model.get(), nullptr));

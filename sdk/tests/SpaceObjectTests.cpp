@@ -159,7 +159,7 @@ TEST_F(SpaceObjectTest, ResetShowsEachSpotAsOnAFreshStart) {
     hidden->SetActive().Execute(true);
     hidden->IsActiveSelfOverruled().SetValue(true);
     std::vector<bool> shownValues;
-    shown->IsActiveSelf().Subscribe([&](bool value) { shownValues.push_back(value); });
+    const auto watch = shown->IsActiveSelf().Subscribe([&](bool value) { shownValues.push_back(value); });
 
     space->Reset();
     EXPECT_FALSE(hidden->IsActiveSelf().Value());
@@ -209,7 +209,7 @@ TEST_F(SpaceObjectTest, MovingTheObjectPushesThePoseAtTheEndOfTheFrameAndDisabli
     model = space->GetSpaceModel();
     harness.Tick();
     int poses = 0;
-    model->Pose().Subscribe([&](const SpacePose&) { ++poses; });
+    const auto watch = model->Pose().Subscribe([&](const SpacePose&) { ++poses; });
     poses = 0;
     harness.Tick();
     EXPECT_EQ(poses, 0);  // an object that did not move pushes nothing
@@ -235,7 +235,7 @@ TEST_F(SpaceObjectTest, DestroyingTheSpaceObjectDisposesItsModelContainersAndCon
     auto spotContainer = SpaceHarness::ContainerOf(spotA->SceneObject());
     auto content = model->SceneObject();
     int disposedSignals = 0;
-    model->Disposed().Subscribe([&] { ++disposedSignals; });
+    const auto watch = model->Disposed().Subscribe([&] { ++disposedSignals; });
     bool unloaded = false;
     auto unloading = engine::Resources::UnloadingUnusedAssets().Subscribe([&] { unloaded = true; });
 
