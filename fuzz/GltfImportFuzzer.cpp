@@ -25,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int scene = GltfImporter::SceneToInstantiate(import->model);
         if (scene < 0) return 0;
         auto parent = engine::GameObject::Create("fuzz");
+        // What a refused file had built so far goes with this input, not at exit.
+        struct Destroy {
+            engine::Ref<engine::GameObject> object;
+            ~Destroy() { engine::Object::DestroyImmediate(engine::Ref<engine::Object>(object.Get())); }
+        } destroy{parent};
         importer.Instantiate(*import, scene, engine::Ref<engine::Transform>(&parent->GetTransform()));
         for (const auto& renderer : parent->GetComponentsInChildren<render::Renderer>(true)) {
             const auto* mesh = renderer->DrawnMesh();
@@ -32,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int index : mesh->Triangles())
                 if (index < 0 || index >= static_cast<int>(mesh->Vertices().size())) std::abort();
         }
-        engine::Object::DestroyImmediate(engine::Ref<engine::Object>(parent.Get()));
     } catch (const GltfImportError&) {
     }
     return 0;

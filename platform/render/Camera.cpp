@@ -28,8 +28,10 @@ namespace {
 constexpr float kMinPerspectiveNear = 0.01f;
 
 detail::IndexedList<Camera>& CameraList() {
-    static detail::IndexedList<Camera> list;
-    return list;
+    // Never destroyed: objects that end after static destruction has begun (a runtime held in a
+    // static) still take themselves off the list.
+    static auto* list = new detail::IndexedList<Camera>();
+    return *list;
 }
 
 // The render step of the running engine. The hook's token dies when the runtime drops its hooks,

@@ -6,8 +6,10 @@ namespace korvan::render {
 namespace {
 
 detail::IndexedList<RenderGraphic>& List() {
-    static detail::IndexedList<RenderGraphic> list;
-    return list;
+    // Never destroyed: objects that end after static destruction has begun (a runtime held in a
+    // static) still take themselves off the list.
+    static auto* list = new detail::IndexedList<RenderGraphic>();
+    return *list;
 }
 
 }  // namespace

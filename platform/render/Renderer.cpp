@@ -12,8 +12,10 @@ namespace korvan::render {
 namespace {
 
 detail::IndexedList<Renderer>& LiveList() {
-    static detail::IndexedList<Renderer> live;
-    return live;
+    // Never destroyed: objects that end after static destruction has begun (a runtime held in a
+    // static) still take themselves off the list.
+    static auto* live = new detail::IndexedList<Renderer>();
+    return *live;
 }
 
 }  // namespace
