@@ -221,9 +221,9 @@ void DiContainer::Seal(const std::shared_ptr<detail::Binding>& binding) {
     if (b.rebind)
         for (auto& type : b.declared) RemoveOwn(type, b.id);
     if (b.ifNotBound) {
-        bool hadContracts = !b.contracts.empty();
-        std::erase_if(b.contracts, [&](const detail::Contract& c) { return HasBinding(c.type, b.id); });
-        if (hadContracts && b.contracts.empty()) return;
+        bool hadContracts = !b.contracts.Empty();
+        b.contracts.EraseIf([&](const detail::Contract& c) { return HasBinding(c.type, b.id); });
+        if (hadContracts && b.contracts.Empty()) return;
     }
     if (b.lifetime == Lifetime::Single && b.source == detail::Source::Construct) {
         // One object serves every such statement, so no statement may bring arguments of its own.
@@ -234,21 +234,25 @@ void DiContainer::Seal(const std::shared_ptr<detail::Binding>& binding) {
     }
     b.order = nextOrder_++;
     statements_.push_back(binding);
-    for (auto& contract : b.contracts) byContract_.Add(contract.type, binding);
+    byContract_.Add(statements_, binding);
 }
 
 void DiContainer::RemoveOwn(std::type_index type, const std::string& id) {
-    byContract_.ForEach(type, [&](const std::shared_ptr<detail::Binding>& binding) {
-        if (binding->id != id) return;
-        std::erase_if(binding->contracts, [&](const detail::Contract& c) { return c.type == type; });
-        if (!binding->contracts.empty()) return;
+    // Marked first and taken after, so that the search does not change the list it walks.
+    std::vector<std::shared_ptr<detail::Binding>> taken;
+    byContract_.ForEach(statements_, type, [&](const std::shared_ptr<detail::Binding>& binding) {
+        if (binding->id == id) taken.push_back(binding);
+    });
+    for (auto& binding : taken) {
+        binding->contracts.EraseIf([&](const detail::Contract& c) { return c.type == type; });
+        if (!binding->contracts.Empty()) continue;
         binding->removed = true;
         if (binding->concrete) {
             auto single = singleStatements_.find(*binding->concrete);
             if (single != singleStatements_.end() && single->second == binding.get()) singleStatements_.erase(single);
         }
-    });
-    byContract_.EraseIf(type, [&](const std::shared_ptr<detail::Binding>& b) { return b->id == id; });
+    }
+    byContract_.Forget(type);
 }
 
 bool DiContainer::HasBinding(std::type_index type, std::string_view id) {
@@ -256,7 +260,7 @@ bool DiContainer::HasBinding(std::type_index type, std::string_view id) {
     for (DiContainer* c = this; c; c = c->parent_) {
         c->Flush();
         bool found = false;
-        c->byContract_.ForEach(type, [&](const std::shared_ptr<detail::Binding>& binding) {
+        c->byContract_.ForEach(c->statements_, type, [&](const std::shared_ptr<detail::Binding>& binding) {
             if (binding->id == id) found = true;
         });
         if (found) return true;
@@ -459,11 +463,10 @@ void DiContainer::Dispose() {
 
 void DiContainer::CollectOwn(const Request& request, bool preferLimited, std::vector<Match>& matches) {
     std::vector<Match> limited, general;
-    byContract_.ForEach(request.type, [&](const std::shared_ptr<detail::Binding>& binding) {
+    byContract_.ForEach(statements_, request.type, [&](const std::shared_ptr<detail::Binding>& binding) {
         if (binding->id != request.id) return;
-        auto contract = std::find_if(binding->contracts.begin(), binding->contracts.end(),
-                                     [&](const detail::Contract& c) { return c.type == request.type; });
-        if (contract == binding->contracts.end()) return;
+        auto contract = binding->contracts.Find(request.type);
+        if (!contract) return;
         Match match{this, binding, *contract};
         if (binding->consumers.empty()) {
             general.push_back(std::move(match));
@@ -584,7 +587,7 @@ std::shared_ptr<void> DiContainer::Decorated(detail::Binding& decorator, const s
     arguments.Add(*decorator.decorated, inner);
     arguments.Append(decorator.arguments);
     auto object = Build(decorator, std::move(arguments));
-    auto typed = decorator.contracts.front().cast(object);
+    auto typed = decorator.contracts.Front().cast(object);
     if (cached) {
         // The wrapped object is kept too, so that its address is not reused while it is a key.
         if (!decorator.decorations) decorator.decorations = std::make_unique<detail::Binding::Decorations>();

@@ -131,6 +131,44 @@ struct Contract {
     Caster cast;
 };
 
+// The contracts of one statement and its concrete type, in a table made once per pair of them;
+// each statement keeps only the mark of those a later Rebind or IfNotBound took away.
+template <typename T, typename... Contracts>
+std::span<const Contract> ContractTable() {
+    static_assert(sizeof...(Contracts) <= 32, "a binding statement takes at most 32 contracts");
+    static const Contract table[] = {Contract{std::type_index(typeid(Contracts)), &CastTo<Contracts, T>}...};
+    return table;
+}
+
+class ContractList {
+public:
+    ContractList() = default;
+    explicit ContractList(std::span<const Contract> table) : table_(table) {}
+
+    bool Empty() const { return live_ == 0; }
+    // Calls fn(contract) for each contract still held, in declaration order.
+    template <typename F>
+    void ForEach(F&& fn) const {
+        for (size_t i = 0; i < table_.size(); ++i)
+            if (live_ & (uint32_t{1} << i)) fn(table_[i]);
+    }
+    const Contract* Find(std::type_index type) const {
+        for (size_t i = 0; i < table_.size(); ++i)
+            if ((live_ & (uint32_t{1} << i)) && table_[i].type == type) return &table_[i];
+        return nullptr;
+    }
+    const Contract& Front() const { return *Find(table_.front().type); }
+    template <typename Pred>
+    void EraseIf(Pred&& pred) {
+        for (size_t i = 0; i < table_.size(); ++i)
+            if ((live_ & (uint32_t{1} << i)) && pred(table_[i])) live_ &= ~(uint32_t{1} << i);
+    }
+
+private:
+    std::span<const Contract> table_;
+    uint32_t live_ = table_.size() >= 32 ? ~uint32_t{0} : (uint32_t{1} << table_.size()) - 1;
+};
+
 // Builds the concrete object of a binding; the context belongs to the container holding it.
 using Provider = std::function<std::shared_ptr<void>(InjectContext&)>;
 
@@ -151,7 +189,7 @@ std::span<const std::type_index> TypeList() {
 // may hold thousands of object containers, each with a few of these: keep it small.
 struct Binding {
     std::span<const std::type_index> declared;  // contracts as written, for messages and Rebind
-    std::vector<Contract> contracts;
+    ContractList contracts;
     std::string id;
     std::vector<std::type_index> consumers;  // WhenInjectedInto; empty: every consumer
     std::optional<std::type_index> concrete;
@@ -185,54 +223,55 @@ struct Binding {
 };
 
 // The sealed bindings of each contract, in binding order. A small container (an object's, of
-// which a scene may hold thousands) keeps one flat list; past kFlatLimit entries a map by
-// contract takes over, so that a large one still finds a contract at once.
+// which a scene may hold thousands) keeps no index of its own: its few statements are searched
+// as they stand. Past kFlatLimit contracts a map by contract takes over, so that a large one still
+// finds a contract at once.
 class ContractIndex {
 public:
-    void Add(std::type_index type, const std::shared_ptr<Binding>& binding) {
+    using Statements = std::vector<std::shared_ptr<Binding>>;
+
+    // `statements` are the container's sealed statements, which `binding` has just joined.
+    void Add(const Statements& statements, const std::shared_ptr<Binding>& binding) {
         if (!byType_.empty()) {
-            byType_[type].push_back(binding);
+            binding->contracts.ForEach([&](const Contract& c) { byType_[c.type].push_back(binding); });
             return;
         }
-        flat_.push_back(Entry{type, binding});
-        if (flat_.size() <= kFlatLimit) return;
-        for (auto& entry : flat_) byType_[entry.type].push_back(std::move(entry.binding));
-        flat_.clear();
-        flat_.shrink_to_fit();
+        binding->contracts.ForEach([&](const Contract&) { ++count_; });
+        if (count_ <= kFlatLimit) return;
+        for (auto& statement : statements)
+            if (!statement->decorated)
+                statement->contracts.ForEach([&](const Contract& c) { byType_[c.type].push_back(statement); });
     }
     // Calls fn(binding) for each binding of `type`, in binding order.
     template <typename F>
-    void ForEach(std::type_index type, F&& fn) const {
+    void ForEach(const Statements& statements, std::type_index type, F&& fn) const {
         if (byType_.empty()) {
-            for (auto& entry : flat_)
-                if (entry.type == type) fn(entry.binding);
+            for (auto& statement : statements)
+                if (!statement->decorated)
+                    statement->contracts.ForEach([&](const Contract& c) {
+                        if (c.type == type) fn(statement);
+                    });
             return;
         }
         auto it = byType_.find(type);
         if (it == byType_.end()) return;
         for (auto& binding : it->second) fn(binding);
     }
-    template <typename Pred>
-    void EraseIf(std::type_index type, Pred&& pred) {
-        if (byType_.empty()) {
-            std::erase_if(flat_, [&](const Entry& entry) { return entry.type == type && pred(entry.binding); });
-            return;
-        }
+    // Drops the bindings of `type` that no longer hold it.
+    void Forget(std::type_index type) {
+        if (byType_.empty()) return;
         auto it = byType_.find(type);
-        if (it != byType_.end()) std::erase_if(it->second, pred);
+        if (it != byType_.end())
+            std::erase_if(it->second, [&](const std::shared_ptr<Binding>& b) { return !b->contracts.Find(type); });
     }
     void Clear() {
-        flat_.clear();
+        count_ = 0;
         byType_.clear();
     }
 
 private:
     static constexpr size_t kFlatLimit = 32;
-    struct Entry {
-        std::type_index type;
-        std::shared_ptr<Binding> binding;
-    };
-    std::vector<Entry> flat_;
+    size_t count_ = 0;
     std::unordered_map<std::type_index, std::vector<std::shared_ptr<Binding>>> byType_;
 };
 
@@ -389,7 +428,7 @@ private:
         binding.source = source;
         binding.concrete = std::type_index(typeid(T));
         if (!binding.lifecycleOnly)
-            binding.contracts = {detail::Contract{std::type_index(typeid(Contracts)), &detail::CastTo<Contracts, T>}...};
+            binding.contracts = detail::ContractList(detail::ContractTable<T, Contracts...>());
         binding.roles = &detail::RolesOf<T>;
         binding.startsWithContainer = detail::kStartsWithContainer<T>;
         return binding;
@@ -420,7 +459,7 @@ public:
         auto& binding = *binding_;
         binding.source = detail::Source::Construct;
         binding.concrete = std::type_index(typeid(D));
-        binding.contracts = {detail::Contract{std::type_index(typeid(Contract)), &detail::CastTo<Contract, D>}};
+        binding.contracts = detail::ContractList(detail::ContractTable<D, Contract>());
         binding.roles = &detail::RolesOf<D>;
         binding.provider = [](InjectContext& context) {
             return std::static_pointer_cast<void>(Construct<D>(context));
