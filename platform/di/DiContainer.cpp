@@ -207,7 +207,7 @@ void DiContainer::Seal(const std::shared_ptr<detail::Binding>& binding) {
     if (b.decorated) {
         if (!b.provider)
             throw DiException("Decorate<'" + TypeName(*b.decorated) + "'>() needs With<Decorator>()");
-        if (!b.id.empty() || !b.consumers.empty() || b.ifNotBound)
+        if (!b.id.empty() || b.Limited() || b.ifNotBound)
             throw DiException("The decorator of '" + TypeName(*b.decorated) +
                               "' takes no id, consumer condition or IfNotBound");
         b.order = nextOrder_++;
@@ -468,10 +468,9 @@ void DiContainer::CollectOwn(const Request& request, bool preferLimited, std::ve
         auto contract = binding->contracts.Find(request.type);
         if (!contract) return;
         Match match{this, binding, *contract};
-        if (binding->consumers.empty()) {
+        if (!binding->Limited()) {
             general.push_back(std::move(match));
-        } else if (request.consumer && std::find(binding->consumers.begin(), binding->consumers.end(),
-                                                 *request.consumer) != binding->consumers.end()) {
+        } else if (request.consumer && binding->LimitedTo(*request.consumer)) {
             limited.push_back(std::move(match));
         }
     });

@@ -54,6 +54,7 @@
 // other, and a parent going away disposes its children first. An object that keeps its container
 // (DiContainer injected) forms a cycle that the container's Dispose() breaks.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -191,20 +192,21 @@ struct Binding {
     std::span<const std::type_index> declared;  // contracts as written, for messages and Rebind
     ContractList contracts;
     std::string id;
-    std::vector<std::type_index> consumers;  // WhenInjectedInto; empty: every consumer
+    // WhenInjectedInto, made with the first consumer; none: every consumer.
+    std::unique_ptr<std::vector<std::type_index>> consumers;
     std::optional<std::type_index> concrete;
     Provider provider;
     Roles (*roles)(const std::shared_ptr<void>&) = nullptr;
     InjectArguments arguments;
-    size_t order = 0;
 
     // A decorator statement: `decorated` is its contract; its objects per wrapped object.
-    std::optional<std::type_index> decorated;
+    const std::type_info* decorated = nullptr;
     using Decorations = std::map<const void*, std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>;
     std::unique_ptr<Decorations> decorations;  // made with the first cached decoration
 
     std::shared_ptr<void> instance;
 
+    uint32_t order = 0;
     Lifetime lifetime = Lifetime::Transient;
     Source source = Source::None;
     bool nonLazy = false;
@@ -215,6 +217,15 @@ struct Binding {
     bool startsWithContainer = false;
     bool sealed = false;
     bool hasInstance = false;
+
+    bool Limited() const { return consumers && !consumers->empty(); }
+    bool LimitedTo(std::type_index consumer) const {
+        return consumers && std::find(consumers->begin(), consumers->end(), consumer) != consumers->end();
+    }
+    void AddConsumer(std::type_index consumer) {
+        if (!consumers) consumers = std::make_unique<std::vector<std::type_index>>();
+        consumers->push_back(consumer);
+    }
 
     bool Owns() const {
         if (source == Source::OwnedInstance) return true;
@@ -309,7 +320,7 @@ public:
 
     template <typename... Consumers>
     BindingBuilder& WhenInjectedInto() {
-        (Edit().consumers.push_back(std::type_index(typeid(Consumers))), ...);
+        (Edit().AddConsumer(std::type_index(typeid(Consumers))), ...);
         return *this;
     }
     // Extra constructor arguments of this binding (see InjectArguments): shared pointers are passed
@@ -521,7 +532,7 @@ public:
     template <typename Contract>
     DecoratorBinder<Contract> Decorate() {
         auto binding = NewStatement(detail::TypeList<Contract>());
-        binding->decorated = std::type_index(typeid(Contract));
+        binding->decorated = &typeid(Contract);
         return DecoratorBinder<Contract>(*this, std::move(binding));
     }
     // Defined in Factory.h and MemoryPool.h (include them to use these).
@@ -693,7 +704,7 @@ private:
     std::unordered_map<std::type_index, std::vector<std::shared_ptr<detail::Binding>>> decorators_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> singles_;
     std::unordered_map<std::type_index, const detail::Binding*> singleStatements_;
-    size_t nextOrder_ = 0;
+    uint32_t nextOrder_ = 0;
 
     std::vector<std::shared_ptr<IInjectable>> injectQueue_;
 
