@@ -267,6 +267,18 @@ TEST(ResolveAll, AContainerOfFewOrManyBindingsKeepsTheirOrderAndRebinds) {
     }
 }
 
+TEST(ResolveAll, ContractsTakenWhileAContainerIsSmallStayTakenOnceItGrows) {
+    auto container = DiContainer::Create();
+    container->BindInterfacesTo<NamedService>().WithArguments(std::string("old"));
+    container->Rebind<IService>().To<NamedService>().WithArguments(std::string("new"));
+    for (int i = 0; i < 40; ++i)
+        container->Bind<std::string>().WithId("s" + std::to_string(i)).FromInstance(std::to_string(i));
+
+    EXPECT_EQ(container->Resolve<IService>()->Name(), "new");
+    EXPECT_EQ(container->ResolveAll<IOther>().size(), 1u);
+    EXPECT_EQ(*container->ResolveId<std::string>("s39"), "39");
+}
+
 TEST(IfNotBound, SkipsAContractBoundHereOrInAParent) {
     auto parent = DiContainer::Create();
     auto child = parent->CreateSubContainer();
