@@ -227,8 +227,8 @@ void DiContainer::Seal(const std::shared_ptr<detail::Binding>& binding) {
     }
     if (b.lifetime == Lifetime::Single && b.source == detail::Source::Construct) {
         // One object serves every such statement, so no statement may bring arguments of its own.
-        auto [it, first] = singleStatements_.emplace(*b.concrete, binding.get());
-        if (!first && (!b.arguments.Empty() || !it->second->arguments.Empty()))
+        auto [earlier, first] = singleStatements_.Emplace(*b.concrete, binding.get());
+        if (!first && (!b.arguments.Empty() || !(*earlier)->arguments.Empty()))
             throw DiException("Two AsSingle bindings build " + ConcreteName(b) +
                               " and one has arguments of its own: they would share one object; use AsCached");
     }
@@ -248,8 +248,8 @@ void DiContainer::RemoveOwn(std::type_index type, const std::string& id) {
         if (!binding->contracts.Empty()) continue;
         binding->removed = true;
         if (binding->concrete) {
-            auto single = singleStatements_.find(*binding->concrete);
-            if (single != singleStatements_.end() && single->second == binding.get()) singleStatements_.erase(single);
+            auto single = singleStatements_.Find(*binding->concrete);
+            if (single && *single == binding.get()) singleStatements_.Erase(*binding->concrete);
         }
     }
     byContract_.Forget(type);
@@ -373,7 +373,7 @@ void DiContainer::InitializeOwn() {
 void DiContainer::Adopt(const std::shared_ptr<void>& object, const detail::Binding& binding) {
     if (!object || !binding.roles) return;
     auto roles = binding.roles(object);
-    if (!roles.Any() || !ownedObjects_.insert(object.get()).second) return;
+    if (!roles.Any() || !ownedObjects_.Emplace(object.get(), true).second) return;
     owned_.push_back(Owned{object.get(), roles, binding.order});
     if (roles.tickable) tickables_.push_back(roles.tickable);
     if (roles.lateTickable) lateTickables_.push_back(roles.lateTickable);
@@ -447,9 +447,9 @@ void DiContainer::Dispose() {
     auto singles = std::move(singles_);
     statements_.clear();
     owned_.clear();
-    singles_.clear();
-    singleStatements_.clear();
-    ownedObjects_.clear();
+    singles_.Clear();
+    singleStatements_.Clear();
+    ownedObjects_.Clear();
     pending_.clear();
     byContract_.Clear();
     decorators_.clear();
@@ -545,17 +545,16 @@ std::shared_ptr<void> DiContainer::Instance(detail::Binding& binding) {
     if (binding.hasInstance) return binding.instance;
     bool sharedSingle = binding.lifetime == Lifetime::Single && binding.source == detail::Source::Construct;
     if (sharedSingle) {
-        auto it = singles_.find(*binding.concrete);
-        if (it != singles_.end()) {
-            binding.instance = it->second;
+        if (auto* single = singles_.Find(*binding.concrete)) {
+            binding.instance = *single;
             binding.hasInstance = true;
-            return it->second;
+            return binding.instance;
         }
     }
     auto object = Build(binding, binding.arguments);
     binding.instance = object;
     binding.hasInstance = true;
-    if (sharedSingle) singles_[*binding.concrete] = object;
+    if (sharedSingle) *singles_.Emplace(*binding.concrete, nullptr).first = object;
     if (binding.Owns()) Adopt(object, binding);
     return object;
 }

@@ -286,6 +286,51 @@ private:
     std::unordered_map<std::type_index, std::vector<std::shared_ptr<Binding>>> byType_;
 };
 
+// A map that a small container (of which a scene may hold thousands) keeps as a short list, and
+// that turns into a hash map past kFlatLimit entries so that a large one still finds a key at once.
+template <typename K, typename V>
+class SmallMap {
+public:
+    V* Find(const K& key) {
+        if (!map_.empty()) {
+            auto it = map_.find(key);
+            return it == map_.end() ? nullptr : &it->second;
+        }
+        for (auto& entry : flat_)
+            if (entry.first == key) return &entry.second;
+        return nullptr;
+    }
+    // Adds `value` under `key` unless the key is there; returns the entry and whether it is new.
+    std::pair<V*, bool> Emplace(const K& key, V value) {
+        if (V* found = Find(key)) return {found, false};
+        if (!map_.empty()) return {&map_.emplace(key, std::move(value)).first->second, true};
+        if (flat_.size() < kFlatLimit) {
+            flat_.emplace_back(key, std::move(value));
+            return {&flat_.back().second, true};
+        }
+        for (auto& entry : flat_) map_.emplace(std::move(entry.first), std::move(entry.second));
+        flat_.clear();
+        flat_.shrink_to_fit();
+        return {&map_.emplace(key, std::move(value)).first->second, true};
+    }
+    void Erase(const K& key) {
+        if (!map_.empty()) {
+            map_.erase(key);
+            return;
+        }
+        std::erase_if(flat_, [&](const std::pair<K, V>& entry) { return entry.first == key; });
+    }
+    void Clear() {
+        flat_.clear();
+        map_.clear();
+    }
+
+private:
+    static constexpr size_t kFlatLimit = 16;
+    std::vector<std::pair<K, V>> flat_;
+    std::unordered_map<K, V> map_;
+};
+
 template <typename T>
 struct IsSharedPtr : std::false_type {};
 template <typename T>
@@ -702,14 +747,14 @@ private:
     std::vector<std::shared_ptr<detail::Binding>> statements_;  // sealed, in binding order
     detail::ContractIndex byContract_;
     std::unordered_map<std::type_index, std::vector<std::shared_ptr<detail::Binding>>> decorators_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> singles_;
-    std::unordered_map<std::type_index, const detail::Binding*> singleStatements_;
+    detail::SmallMap<std::type_index, std::shared_ptr<void>> singles_;
+    detail::SmallMap<std::type_index, const detail::Binding*> singleStatements_;
     uint32_t nextOrder_ = 0;
 
     std::vector<std::shared_ptr<IInjectable>> injectQueue_;
 
     std::vector<Owned> owned_;  // creation order
-    std::unordered_set<const void*> ownedObjects_;
+    detail::SmallMap<const void*, bool> ownedObjects_;
     std::vector<size_t> toInitialize_;
     std::vector<std::shared_ptr<ITickable>> tickables_;
     std::vector<std::shared_ptr<ILateTickable>> lateTickables_;

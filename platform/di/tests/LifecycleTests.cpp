@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -18,6 +19,31 @@ using namespace korvan::di::testing;
 using ::testing::ElementsAre;
 
 namespace {
+
+// One of many distinct types, journalling its disposal.
+template <int N>
+class Numbered : public IDisposable {
+public:
+    using Inject = di::Inject<Journal>;
+    explicit Numbered(std::shared_ptr<Journal> journal) : journal_(std::move(journal)) {}
+    void Dispose() override { journal_->Write("dispose " + std::to_string(N)); }
+
+private:
+    std::shared_ptr<Journal> journal_;
+};
+
+// Binds Numbered<0..N-1> each under two AsSingle statements, which share one object.
+template <int... N>
+void BindNumberedTwice(DiContainer& container, std::integer_sequence<int, N...>) {
+    ((container.Bind<Numbered<N>>().AsSingle().NonLazy(), container.Bind<Numbered<N>>().AsSingle()), ...);
+}
+template <int... N>
+bool EachNumberedIsOneObject(DiContainer& container, std::integer_sequence<int, N...>) {
+    return ([&] {
+        auto both = container.ResolveAll<Numbered<N>>();
+        return both.size() == 2 && both[0] == both[1];
+    }() && ...);
+}
 
 class Ticker : public ITickable, public ILateTickable {
 public:
@@ -235,6 +261,24 @@ TEST(Dispose, ADestroyedContainerDisposesWhatItOwnsAndItsPrivateChildren) {
     }
     EXPECT_THAT(journal->lines, ElementsAre("new scoped", "new private", "init scoped", "init private",
                                             "dispose private", "late private", "dispose scoped", "late scoped"));
+}
+
+TEST(Dispose, SharedSinglesOfFewOrManyTypesAreOneObjectDisposedOnce) {
+    auto check = [](auto types, int count) {
+        SCOPED_TRACE(count);
+        auto container = DiContainer::Create();
+        auto journal = std::make_shared<Journal>();
+        container->Bind<Journal>().FromInstance(journal);
+        BindNumberedTwice(*container, types);
+        container->Initialize();
+        EXPECT_TRUE(EachNumberedIsOneObject(*container, types));
+        container->Dispose();
+        std::vector<std::string> expected;
+        for (int i = count - 1; i >= 0; --i) expected.push_back("dispose " + std::to_string(i));
+        EXPECT_EQ(journal->lines, expected);
+    };
+    check(std::make_integer_sequence<int, 3>(), 3);
+    check(std::make_integer_sequence<int, 40>(), 40);
 }
 
 TEST(Tick, EveryFrameAfterInitialisationUntilDisposed) {
