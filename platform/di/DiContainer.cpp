@@ -212,7 +212,8 @@ void DiContainer::Seal(const std::shared_ptr<detail::Binding>& binding) {
                               "' takes no id, consumer condition or IfNotBound");
         b.order = nextOrder_++;
         statements_.push_back(binding);
-        decorators_[*b.decorated].push_back(binding);
+        if (!decorators_) decorators_ = std::make_unique<decltype(decorators_)::element_type>();
+        (*decorators_)[*b.decorated].push_back(binding);
         return;
     }
     if (!b.provider)
@@ -452,7 +453,7 @@ void DiContainer::Dispose() {
     ownedObjects_.Clear();
     pending_.clear();
     byContract_.Clear();
-    decorators_.clear();
+    decorators_.reset();
     injectQueue_.clear();
     tickables_.clear();
     lateTickables_.clear();
@@ -529,8 +530,9 @@ std::shared_ptr<void> DiContainer::Materialize(const Match& match, std::type_ind
     for (DiContainer* c = this; c != match.owner; c = c->parent_) chain.push_back(c);
     chain.push_back(match.owner);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        auto found = (*it)->decorators_.find(type);
-        if (found == (*it)->decorators_.end()) continue;
+        if (!(*it)->decorators_) continue;
+        auto found = (*it)->decorators_->find(type);
+        if (found == (*it)->decorators_->end()) continue;
         auto decorators = found->second;
         for (auto& decorator : decorators) typed = (*it)->Decorated(*decorator, typed);
     }

@@ -243,20 +243,21 @@ public:
 
     // `statements` are the container's sealed statements, which `binding` has just joined.
     void Add(const Statements& statements, const std::shared_ptr<Binding>& binding) {
-        if (!byType_.empty()) {
-            binding->contracts.ForEach([&](const Contract& c) { byType_[c.type].push_back(binding); });
+        if (Indexed()) {
+            binding->contracts.ForEach([&](const Contract& c) { (*byType_)[c.type].push_back(binding); });
             return;
         }
         binding->contracts.ForEach([&](const Contract&) { ++count_; });
         if (count_ <= kFlatLimit) return;
+        if (!byType_) byType_ = std::make_unique<ByType>();
         for (auto& statement : statements)
             if (!statement->decorated)
-                statement->contracts.ForEach([&](const Contract& c) { byType_[c.type].push_back(statement); });
+                statement->contracts.ForEach([&](const Contract& c) { (*byType_)[c.type].push_back(statement); });
     }
     // Calls fn(binding) for each binding of `type`, in binding order.
     template <typename F>
     void ForEach(const Statements& statements, std::type_index type, F&& fn) const {
-        if (byType_.empty()) {
+        if (!Indexed()) {
             for (auto& statement : statements)
                 if (!statement->decorated)
                     statement->contracts.ForEach([&](const Contract& c) {
@@ -264,26 +265,29 @@ public:
                     });
             return;
         }
-        auto it = byType_.find(type);
-        if (it == byType_.end()) return;
+        auto it = byType_->find(type);
+        if (it == byType_->end()) return;
         for (auto& binding : it->second) fn(binding);
     }
     // Drops the bindings of `type` that no longer hold it.
     void Forget(std::type_index type) {
-        if (byType_.empty()) return;
-        auto it = byType_.find(type);
-        if (it != byType_.end())
+        if (!Indexed()) return;
+        auto it = byType_->find(type);
+        if (it != byType_->end())
             std::erase_if(it->second, [&](const std::shared_ptr<Binding>& b) { return !b->contracts.Find(type); });
     }
     void Clear() {
         count_ = 0;
-        byType_.clear();
+        byType_.reset();
     }
 
 private:
+    using ByType = std::unordered_map<std::type_index, std::vector<std::shared_ptr<Binding>>>;
     static constexpr size_t kFlatLimit = 32;
+    bool Indexed() const { return byType_ && !byType_->empty(); }
     size_t count_ = 0;
-    std::unordered_map<std::type_index, std::vector<std::shared_ptr<Binding>>> byType_;
+    // Made only when the container grows past kFlatLimit: most never do.
+    std::unique_ptr<ByType> byType_;
 };
 
 // A map that a small container (of which a scene may hold thousands) keeps as a short list, and
@@ -292,9 +296,9 @@ template <typename K, typename V>
 class SmallMap {
 public:
     V* Find(const K& key) {
-        if (!map_.empty()) {
-            auto it = map_.find(key);
-            return it == map_.end() ? nullptr : &it->second;
+        if (Grown()) {
+            auto it = map_->find(key);
+            return it == map_->end() ? nullptr : &it->second;
         }
         for (auto& entry : flat_)
             if (entry.first == key) return &entry.second;
@@ -303,32 +307,35 @@ public:
     // Adds `value` under `key` unless the key is there; returns the entry and whether it is new.
     std::pair<V*, bool> Emplace(const K& key, V value) {
         if (V* found = Find(key)) return {found, false};
-        if (!map_.empty()) return {&map_.emplace(key, std::move(value)).first->second, true};
+        if (Grown()) return {&map_->emplace(key, std::move(value)).first->second, true};
         if (flat_.size() < kFlatLimit) {
             flat_.emplace_back(key, std::move(value));
             return {&flat_.back().second, true};
         }
-        for (auto& entry : flat_) map_.emplace(std::move(entry.first), std::move(entry.second));
+        if (!map_) map_ = std::make_unique<std::unordered_map<K, V>>();
+        for (auto& entry : flat_) map_->emplace(std::move(entry.first), std::move(entry.second));
         flat_.clear();
         flat_.shrink_to_fit();
-        return {&map_.emplace(key, std::move(value)).first->second, true};
+        return {&map_->emplace(key, std::move(value)).first->second, true};
     }
     void Erase(const K& key) {
-        if (!map_.empty()) {
-            map_.erase(key);
+        if (Grown()) {
+            map_->erase(key);
             return;
         }
         std::erase_if(flat_, [&](const std::pair<K, V>& entry) { return entry.first == key; });
     }
     void Clear() {
         flat_.clear();
-        map_.clear();
+        map_.reset();
     }
 
 private:
     static constexpr size_t kFlatLimit = 16;
+    bool Grown() const { return map_ && !map_->empty(); }
     std::vector<std::pair<K, V>> flat_;
-    std::unordered_map<K, V> map_;
+    // Made only when the list outgrows kFlatLimit: most never do.
+    std::unique_ptr<std::unordered_map<K, V>> map_;
 };
 
 template <typename T>
@@ -746,7 +753,8 @@ private:
     std::vector<std::shared_ptr<detail::Binding>> pending_;     // statements still being written
     std::vector<std::shared_ptr<detail::Binding>> statements_;  // sealed, in binding order
     detail::ContractIndex byContract_;
-    std::unordered_map<std::type_index, std::vector<std::shared_ptr<detail::Binding>>> decorators_;
+    // Decorator statements by the contract they wrap; made with the first (few containers have any).
+    std::unique_ptr<std::unordered_map<std::type_index, std::vector<std::shared_ptr<detail::Binding>>>> decorators_;
     detail::SmallMap<std::type_index, std::shared_ptr<void>> singles_;
     detail::SmallMap<std::type_index, const detail::Binding*> singleStatements_;
     uint32_t nextOrder_ = 0;
