@@ -160,7 +160,7 @@ std::vector<float> ReadFloats(const tinygltf::Model& model, int accessor, int co
         throw GltfImportError(fmt::format("{} (accessor {}) has {} components, {} were expected", what, accessor,
                                           view.components, components));
     std::vector<float> values(view.count * components);
-    if (!view.data) return values;
+    if (!view.data || values.empty()) return values;
     if (view.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && view.stride == sizeof(float) * components) {
         std::memcpy(values.data(), view.data, values.size() * sizeof(float));
         return values;
