@@ -15,22 +15,10 @@
 #include "spots/assets/shaders/RuntimeShadersFilesRepository.h"
 #include "spots/assets/shaders/RuntimeShadersWithFileCache.h"
 #include "spots/tests/ShaderBundleFixtures.h"
+#include "spots/tests/ShaderListBackend.h"
 
 namespace korvan {
 namespace {
-
-class ListBackend final : public IBackendService {
-public:
-    std::optional<std::string> LanguageCode() const override { return std::nullopt; }
-    void SetLanguageCode(std::string_view) override {}
-    std::optional<std::string> AccessToken() const override { return std::nullopt; }
-    void SetAccessToken(std::string_view) override {}
-    rx::Observable<SpaceResponse> LoadSpace(const Guid&, std::shared_ptr<IProtectedSpacePincodeInputProvider>) override {
-        return rx::Empty<SpaceResponse>();
-    }
-    rx::Observable<ShadersResponse> LoadShaders(const std::optional<std::string>&) override { return rx::Return(list); }
-    ShadersResponse list;
-};
 
 TEST(RuntimeShadersOverHttpTest, ARestartDownloadsNothingAndAMissingBundleIsLoggedWithItsUrl) {
     testing::TestRuntime runtime;
@@ -38,7 +26,7 @@ TEST(RuntimeShadersOverHttpTest, ARestartDownloadsNothingAndAMissingBundleIsLogg
     const auto bytes = testing::ZipBytes(testing::ValidBundle("Glow"));
     server.On("GET", "/bundles/glow.zip").Reply(200, std::string(bytes.begin(), bytes.end()), "application/zip");
     server.On("GET", "/bundles/gone.zip").Reply(404);
-    auto backend = std::make_shared<ListBackend>();
+    auto backend = std::make_shared<testing::ShaderListBackend>();
     const auto date = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
     backend->list.Items = {{server.Url("/bundles/glow.zip?v=3"), date}, {server.Url("/bundles/gone.zip"), date}};
     auto serializer = std::make_shared<JsonDotNetSerializer>(CoreJsonConverters());

@@ -19,6 +19,7 @@
 #include "spots/assets/shaders/RuntimeShadersFilesRepository.h"
 #include "spots/assets/shaders/RuntimeShadersWithFileCache.h"
 #include "spots/tests/ShaderBundleFixtures.h"
+#include "spots/tests/ShaderListBackend.h"
 
 namespace korvan {
 namespace {
@@ -30,30 +31,7 @@ using Clock = std::chrono::system_clock;
 const Clock::time_point kMonday = Clock::time_point(std::chrono::seconds(1'800'000'000));
 const Clock::time_point kTuesday = kMonday + std::chrono::hours(24);
 
-class ScriptedBackend final : public IBackendService {
-public:
-    std::optional<std::string> LanguageCode() const override { return std::nullopt; }
-    void SetLanguageCode(std::string_view) override {}
-    std::optional<std::string> AccessToken() const override { return std::nullopt; }
-    void SetAccessToken(std::string_view) override {}
-    rx::Observable<SpaceResponse> LoadSpace(const Guid&, std::shared_ptr<IProtectedSpacePincodeInputProvider>) override {
-        return rx::Empty<SpaceResponse>();
-    }
-    rx::Observable<ShadersResponse> LoadShaders(const std::optional<std::string>&) override {
-        ++calls;
-        if (failure) return rx::Throw<ShadersResponse>(std::runtime_error(*failure));
-        return rx::Return(list);
-    }
-
-    void List(std::vector<std::pair<std::string, Clock::time_point>> items) {
-        list.Items.clear();
-        for (auto& [url, date] : items) list.Items.push_back({url, date});
-    }
-
-    ShadersResponse list;
-    std::optional<std::string> failure;
-    int calls = 0;
-};
+using ScriptedBackend = testing::ShaderListBackend;
 
 // Serves bundles from memory into files, as the file downloader does; a url without bytes
 // delivers no file.
