@@ -11,6 +11,20 @@ find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# Media decoding (video and audio) with the ffmpeg libraries.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample
+  libavutil)
+# Fonts and text shaping.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+# Rigid-body physics.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# Spectrum analysis.
+pkg_check_modules(KISSFFT REQUIRED IMPORTED_TARGET kissfft-float)
+# OBJ and MTL parsing.
+pkg_check_modules(TINYOBJLOADER REQUIRED IMPORTED_TARGET tinyobjloader)
+# The script interpreter ships as source: blocks/ compiles it with our own configuration.
+find_path(DUKTAPE_SOURCE_DIR duktape.c PATHS /usr/share/duktape NO_DEFAULT_PATH REQUIRED)
 # glTF parsing; the shared library carries its own json and stb implementations.
 find_package(TinyGLTF REQUIRED)
 # stb is header-only: one source of platform/render defines its implementations.
