@@ -1,0 +1,436 @@
+#include "platform/media/VideoPlayer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "platform/rx/FrameScheduler.h"
+
+namespace korvan::media {
+
+namespace {
+
+// Frames decoded ahead of the play time; bounds the memory a clip takes.
+constexpr int kFramesAhead = 4;
+
+// The libraries' own console lines stay quiet: every failure reaches the player's error event.
+const bool kQuietLibraries = [] {
+    av_log_set_level(AV_LOG_QUIET);
+    return true;
+}();
+
+std::string Reason(int error) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(error, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+// What the main thread and the worker share. The worker reads and decodes; every result goes back
+// through the main-thread queue and reaches the player only while this is still its worker.
+struct VideoPlayer::Shared : std::enable_shared_from_this<Shared> {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::atomic<bool> abort{false};
+    std::optional<std::pair<uint64_t, double>> seek;  // generation and target seconds
+    int inFlight = 0;                                 // frames posted and not yet shown or dropped
+    rx::MainThreadQueuePtr queue;
+    engine::Ref<VideoPlayer> owner;
+    std::thread thread;
+
+    void Post(std::function<void(VideoPlayer&)> action) {
+        queue->Post([weak = weak_from_this(), owner = owner, action = std::move(action)] {
+            auto self = weak.lock();
+            VideoPlayer* player = owner.Get();
+            if (self && player && player->shared_ == self) action(*player);
+        });
+    }
+    void Release(int frames) {
+        std::lock_guard lock(mutex);
+        inFlight -= frames;
+        wake.notify_all();
+    }
+    void Run(const std::string& url);
+};
+
+namespace {
+
+struct Demuxer {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwsContext* scaler = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    ~Demuxer() {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        sws_freeContext(scaler);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+};
+
+int Interrupted(void* opaque) { return static_cast<std::atomic<bool>*>(opaque)->load() ? 1 : 0; }
+
+}  // namespace
+
+void VideoPlayer::Shared::Run(const std::string& url) {
+    auto fail = [this, &url](const std::string& what, int error) {
+        std::string message = what + " '" + url + "'";
+        if (error != 0) message += ": " + Reason(error);
+        Post([message](VideoPlayer& player) { player.OnError(message); });
+    };
+    Demuxer d;
+    d.format = avformat_alloc_context();
+    d.format->interrupt_callback = {&Interrupted, &abort};
+    if (int error = avformat_open_input(&d.format, url.c_str(), nullptr, nullptr); error < 0) {
+        if (!abort) fail("Cannot open video", error);
+        return;
+    }
+    if (int error = avformat_find_stream_info(d.format, nullptr); error < 0) {
+        if (!abort) fail("Cannot read the streams of video", error);
+        return;
+    }
+    const int streamIndex = av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (streamIndex < 0) return fail("No video stream in", 0);
+    AVStream* stream = d.format->streams[streamIndex];
+    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!decoder)
+        return fail(std::string("No decoder for codec ") + avcodec_get_name(stream->codecpar->codec_id) + " of", 0);
+    d.codec = avcodec_alloc_context3(decoder);
+    avcodec_parameters_to_context(d.codec, stream->codecpar);
+    d.codec->thread_count = 0;  // as many as the machine has
+    if (int error = avcodec_open2(d.codec, decoder, nullptr); error < 0) return fail("Cannot decode video", error);
+    const int width = d.codec->width, height = d.codec->height;
+    if (width <= 0 || height <= 0 || width > render::Texture2D::kMaxSize || height > render::Texture2D::kMaxSize)
+        return fail("Unusable picture size in video", 0);
+
+    const AVRational timeBase = stream->time_base;
+    const double startTime = stream->start_time != AV_NOPTS_VALUE ? stream->start_time * av_q2d(timeBase) : 0.0;
+    double length = 0;
+    if (stream->duration > 0 && stream->duration != AV_NOPTS_VALUE)
+        length = stream->duration * av_q2d(timeBase);
+    else if (d.format->duration > 0)
+        length = static_cast<double>(d.format->duration) / AV_TIME_BASE;
+    const AVRational guessed = av_guess_frame_rate(d.format, stream, nullptr);
+    const double frameRate = guessed.num > 0 && guessed.den > 0 ? av_q2d(guessed) : 0.0;
+    // Containers may leave out the last frame's duration; the frame count knows it.
+    if (stream->nb_frames > 0 && frameRate > 0) length = std::max(length, stream->nb_frames / frameRate);
+    int audioTracks = 0;
+    for (unsigned i = 0; i < d.format->nb_streams; ++i)
+        if (d.format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) ++audioTracks;
+        else if (static_cast<int>(i) != streamIndex) d.format->streams[i]->discard = AVDISCARD_ALL;
+    const bool seekable = d.format->pb && (d.format->pb->seekable & AVIO_SEEKABLE_NORMAL);
+    Post([=](VideoPlayer& player) { player.OnOpened(width, height, length, frameRate, audioTracks, seekable); });
+
+    d.packet = av_packet_alloc();
+    d.frame = av_frame_alloc();
+    uint64_t generation = 0;
+    double discardBefore = -1;
+    double nextTime = 0;
+    bool ended = false;
+    bool reportedDecodeError = false;
+    const double defaultDuration = frameRate > 0 ? 1.0 / frameRate : 0.04;
+
+    // Converts and posts one decoded frame; false when a jump or the end came in meanwhile.
+    auto deliver = [&](AVFrame* frame) {
+        const int64_t stamp = frame->best_effort_timestamp;
+        double time = stamp != AV_NOPTS_VALUE ? stamp * av_q2d(timeBase) - startTime : nextTime;
+        double duration = frame->pkt_duration > 0 ? frame->pkt_duration * av_q2d(timeBase) : defaultDuration;
+        nextTime = time + duration;
+        if (time + duration <= discardBefore + 1e-9) return true;
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [&] { return abort || seek || inFlight < kFramesAhead; });
+            if (abort || seek) return false;
+        }
+        d.scaler = sws_getCachedContext(d.scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                        width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!d.scaler) return true;
+        DecodedFrame out;
+        out.generation = generation;
+        out.time = std::max(0.0, time);
+        out.duration = duration;
+        out.pixels.resize(static_cast<size_t>(width) * height);
+        // Written from the last row up, so the rows come out bottom first.
+        uint8_t* target[4] = {reinterpret_cast<uint8_t*>(out.pixels.data() + static_cast<size_t>(width) * (height - 1))};
+        int strides[4] = {-4 * width};
+        sws_scale(d.scaler, frame->data, frame->linesize, 0, frame->height, target, strides);
+        {
+            std::lock_guard lock(mutex);
+            ++inFlight;
+        }
+        Post([out = std::move(out)](VideoPlayer& player) mutable { player.OnFrame(std::move(out)); });
+        return true;
+    };
+    auto drain = [&] {
+        while (avcodec_receive_frame(d.codec, d.frame) == 0) {
+            const bool go = deliver(d.frame);
+            av_frame_unref(d.frame);
+            if (!go) return false;
+        }
+        return true;
+    };
+
+    while (!abort) {
+        {
+            std::unique_lock lock(mutex);
+            if (ended) wake.wait(lock, [&] { return abort || seek; });
+            if (abort) break;
+            if (seek) {
+                generation = seek->first;
+                const double target = seek->second;
+                seek.reset();
+                lock.unlock();
+                const int64_t at = static_cast<int64_t>((target + startTime) / av_q2d(timeBase));
+                if (int error = av_seek_frame(d.format, streamIndex, at, AVSEEK_FLAG_BACKWARD); error < 0) {
+                    fail("Cannot jump in video", error);
+                    ended = true;
+                    Post([generation](VideoPlayer& player) { player.OnEnd(generation); });
+                    continue;
+                }
+                avcodec_flush_buffers(d.codec);
+                discardBefore = target;
+                nextTime = target;
+                ended = false;
+            }
+        }
+        const int read = av_read_frame(d.format, d.packet);
+        if (read < 0) {
+            if (abort) break;
+            if (read != AVERROR_EOF) fail("Cannot read video", read);
+            avcodec_send_packet(d.codec, nullptr);
+            if (!drain()) continue;
+            ended = true;
+            Post([generation](VideoPlayer& player) { player.OnEnd(generation); });
+            continue;
+        }
+        if (d.packet->stream_index != streamIndex) {
+            av_packet_unref(d.packet);
+            continue;
+        }
+        const int sent = avcodec_send_packet(d.codec, d.packet);
+        av_packet_unref(d.packet);
+        if (sent < 0 && sent != AVERROR(EAGAIN) && !reportedDecodeError) {
+            // Damaged pictures are skipped; the clip goes on with the next one.
+            reportedDecodeError = true;
+            fail("Cannot decode a picture of video", sent);
+        }
+        drain();
+    }
+}
+
+VideoPlayer::VideoPlayer() = default;
+
+VideoPlayer::~VideoPlayer() { Stop(); }
+
+void VideoPlayer::SetUrl(std::string url) {
+    if (url == url_) return;
+    if (preparing_ || prepared_) Stop();
+    url_ = std::move(url);
+}
+
+void VideoPlayer::Prepare() {
+    if (preparing_ || prepared_) return;
+    preparing_ = true;
+    generation_ = 0;
+    ended_ = false;
+    seekPending_ = false;
+    frames_.clear();
+    shared_ = std::make_shared<Shared>();
+    shared_->queue = rx::MainThread().Queue();
+    shared_->owner = engine::Ref<VideoPlayer>(this);
+    if (url_.empty()) {
+        shared_->Post([](VideoPlayer& player) { player.OnError("Cannot open video '': no url is set"); });
+        return;
+    }
+    shared_->thread = std::thread([shared = shared_, url = url_] { shared->Run(url); });
+}
+
+void VideoPlayer::Play() {
+    if (!prepared_) {
+        playWhenPrepared_ = true;
+        Prepare();
+        return;
+    }
+    if (!playing_ && atEnd_) {
+        time_ = 0;
+        if (seekable_) Seek(0, false);
+    }
+    playing_ = true;
+}
+
+void VideoPlayer::Pause() {
+    playing_ = false;
+    playWhenPrepared_ = false;
+}
+
+void VideoPlayer::Stop() {
+    if (shared_) {
+        {
+            std::lock_guard lock(shared_->mutex);
+            shared_->abort = true;
+            shared_->wake.notify_all();
+        }
+        if (shared_->thread.joinable()) shared_->thread.join();
+        shared_.reset();
+    }
+    preparing_ = prepared_ = playing_ = playWhenPrepared_ = false;
+    ended_ = seekPending_ = atEnd_ = false;
+    frames_.clear();
+    time_ = 0;
+    frame_ = -1;
+    lastFrameEnd_ = 0;
+}
+
+void VideoPlayer::SetTime(double seconds) {
+    if (!std::isfinite(seconds)) return;
+    seconds = std::max(0.0, seconds);
+    if (length_ > 0) seconds = std::min(seconds, length_);
+    if (prepared_ && !seekable_) return;
+    time_ = seconds;
+    if (prepared_) Seek(seconds, true);
+}
+
+void VideoPlayer::Seek(double seconds, bool announce) {
+    ++generation_;
+    if (!frames_.empty()) shared_->Release(static_cast<int>(frames_.size()));
+    frames_.clear();
+    ended_ = atEnd_ = false;
+    seekPending_ = true;
+    announceSeek_ = announce;
+    std::lock_guard lock(shared_->mutex);
+    shared_->seek = std::make_pair(generation_, seconds);
+    shared_->wake.notify_all();
+}
+
+VideoPlayer::Track& VideoPlayer::TrackAt(int track) {
+    if (track < 0) throw std::out_of_range("audio track " + std::to_string(track) + " does not exist");
+    if (static_cast<size_t>(track) >= tracks_.size()) tracks_.resize(track + 1);
+    return tracks_[track];
+}
+
+bool VideoPlayer::GetDirectAudioMute(int track) const {
+    return track >= 0 && static_cast<size_t>(track) < tracks_.size() && tracks_[track].mute;
+}
+void VideoPlayer::SetDirectAudioMute(int track, bool mute) { TrackAt(track).mute = mute; }
+float VideoPlayer::GetDirectAudioVolume(int track) const {
+    return track >= 0 && static_cast<size_t>(track) < tracks_.size() ? tracks_[track].volume : 1.0f;
+}
+void VideoPlayer::SetDirectAudioVolume(int track, float volume) { TrackAt(track).volume = std::clamp(volume, 0.0f, 1.0f); }
+
+void VideoPlayer::Start() {
+    if (playOnAwake_ && !url_.empty()) Play();
+}
+
+void VideoPlayer::OnDestroy() { Stop(); }
+
+void VideoPlayer::OnOpened(int width, int height, double length, double frameRate, int audioTracks, bool seekable) {
+    preparing_ = false;
+    prepared_ = true;
+    width_ = width;
+    height_ = height;
+    length_ = length;
+    frameRate_ = frameRate;
+    seekable_ = seekable;
+    if (tracks_.size() < static_cast<size_t>(audioTracks)) tracks_.resize(audioTracks);
+    if (!texture_ || texture_->IsDestroyed() || texture_->Width() != width || texture_->Height() != height) {
+        texture_ = std::make_shared<render::Texture2D>(width, height);
+        texture_->SetName("VideoTexture");
+    }
+    if (length_ > 0) time_ = std::min(time_, length_);
+    if (time_ > 0 && seekable_) Seek(time_, false);
+    playing_ = playWhenPrepared_;
+    playWhenPrepared_ = false;
+    prepared.Invoke();
+}
+
+void VideoPlayer::OnFrame(DecodedFrame frame) {
+    if (frame.generation != generation_) {
+        shared_->Release(1);
+        return;
+    }
+    lastFrameEnd_ = frame.time + frame.duration;
+    frames_.push_back(std::move(frame));
+}
+
+void VideoPlayer::OnEnd(uint64_t generation) {
+    if (generation == generation_) ended_ = true;
+}
+
+void VideoPlayer::OnError(const std::string& message) {
+    Log::Warning("{}", message);
+    if (preparing_) {
+        // Nothing was opened: the worker has ended.
+        if (shared_ && shared_->thread.joinable()) shared_->thread.join();
+        shared_.reset();
+        preparing_ = playWhenPrepared_ = false;
+    }
+    errorReceived.Invoke(message);
+}
+
+void VideoPlayer::Show(DecodedFrame& frame) {
+    if (texture_ && !texture_->IsDestroyed() && frame.pixels.size() == static_cast<size_t>(width_) * height_)
+        texture_->SetPixels32(frame.pixels);
+    frame_ = frameRate_ > 0 ? std::llround(frame.time * frameRate_) : frame_ + 1;
+    shared_->Release(1);
+}
+
+void VideoPlayer::Update() {
+    if (!prepared_) return;
+    if (seekPending_) {
+        if (!frames_.empty()) {
+            Show(frames_.front());
+            frames_.pop_front();
+        } else if (!ended_) {
+            return;
+        }
+        seekPending_ = false;
+        const int64_t shown = frame_;
+        const bool announce = announceSeek_;
+        const auto worker = shared_;
+        if (announce) seekCompleted.Invoke();
+        if (sendFrameReadyEvents_ && shared_ == worker && shown >= 0) frameReady.Invoke(shown);
+        return;
+    }
+    if (!playing_) return;
+    time_ += engine::Runtime::Current().UnscaledDeltaTime();
+    std::optional<DecodedFrame> due;
+    while (!frames_.empty() && frames_.front().time <= time_ + 1e-6) {
+        if (due) shared_->Release(1);
+        due = std::move(frames_.front());
+        frames_.pop_front();
+    }
+    if (due) {
+        Show(*due);
+        if (sendFrameReadyEvents_) frameReady.Invoke(frame_);
+        return;
+    }
+    if (ended_ && frames_.empty() && time_ >= lastFrameEnd_ - 1e-6) {
+        if (looping_ && seekable_) {
+            time_ = 0;
+            Seek(0, false);
+        } else {
+            playing_ = false;
+            atEnd_ = true;
+            time_ = length_ > 0 ? length_ : lastFrameEnd_;
+        }
+        loopPointReached.Invoke();
+    }
+}
+
+}  // namespace korvan::media
