@@ -26,9 +26,15 @@ public:
 
     template <typename T>
     std::string Serialize(const T& value) const {
+        // Values of one type are written again and again (a member sends the space's state every
+        // frame) at much the same length: the text starts with room for the last one written, so
+        // a large text is allocated once rather than grown and copied through every doubling.
+        thread_local std::size_t lastLength = 0;
         std::string text;
+        text.reserve(lastLength + lastLength / 16);
         JsonTextWriter writer(text);
         Mapper().WriteText(value, writer);
+        lastLength = text.size();
         return text;
     }
 

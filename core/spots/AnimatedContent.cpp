@@ -65,10 +65,9 @@ void AnimatedContent::Capture(AnimationsBasedSpotState& state) const {
         for (size_t i = 0; i < animations_.size(); ++i) {
             auto& record = records[i];
             auto clips = std::move(record.ClipStates);
-            record = SpotAnimationState{};
-            record.Timestamp = now;
             clips.clear();
-            record.ClipStates = std::move(clips);
+            // Every member given, so that the default stamp does not read the clock again.
+            record = SpotAnimationState{false, std::nullopt, std::move(clips), now};
             if (!animations_[i]) continue;
             const auto& animation = *animations_[i];
             record.ClipStates.reserve(animation.States().size());
@@ -79,9 +78,9 @@ void AnimatedContent::Capture(AnimationsBasedSpotState& state) const {
     }
     if (!particles_.empty()) {
         auto& records = state.Particles ? *state.Particles : state.Particles.emplace();
-        records.assign(particles_.size(), SpotParticlesState{});
+        records.resize(particles_.size());
         for (size_t i = 0; i < particles_.size(); ++i) {
-            records[i].Timestamp = now;
+            records[i] = SpotParticlesState{0, 0, SystemPlayStates::IsPlaying, now};
             if (!particles_[i]) continue;
             const auto& system = *particles_[i];
             records[i].Time = system.Main().startDelay + system.Time();
