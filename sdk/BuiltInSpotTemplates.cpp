@@ -1,7 +1,10 @@
 #include "sdk/BuiltInSpotTemplates.h"
 
+#include "spots/augmentedimage/AugmentedImageSpot.h"
 #include "spots/code/BlocksSpotInstaller.h"
 #include "spots/gltf/GLTFSpot.h"
+#include "spots/image/ImageSpot.h"
+#include "spots/text/TextSpot.h"
 #include "spots/unknown/UnknownSpot.h"
 
 namespace korvan {
@@ -12,6 +15,10 @@ std::shared_ptr<SpotTemplates> BuiltInSpotTemplates() {
     RegisterBlocksSpotStates(templates->States);
     templates->GltfSpotTemplate = GltfSpotTemplate();
     RegisterGltfSpotStates(templates->States);
+    templates->ImageSpotTemplate = ImageSpotTemplate();
+    RegisterImageSpotStates(templates->States);
+    templates->AugmentedImageSpotTemplate = AugmentedImageSpotTemplate();
+    templates->TextSpotTemplate = TextSpotTemplate();
     templates->UnknownSpotTemplate = UnknownSpotTemplate();
     return templates;
 }

@@ -180,10 +180,11 @@ GlyphMesh ExtrudeGlyph(const GlyphOutline& outline) {
         mesh.Vertices.emplace_back(p.x, p.y, 1.0f);
         mesh.Normals.emplace_back(0.0f, 0.0f, 1.0f);
     }
-    for (size_t t = 0; t + 2 < cap.size(); t += 3) {
-        mesh.Triangles.insert(mesh.Triangles.end(), {cap[t], cap[t + 2], cap[t + 1]});
+    for (size_t t = 0; t + 2 < cap.size(); t += 3) mesh.Triangles.insert(mesh.Triangles.end(), {cap[t], cap[t + 2], cap[t + 1]});
+    mesh.FrontVertices = static_cast<size_t>(count);
+    mesh.FrontIndices = mesh.Triangles.size();
+    for (size_t t = 0; t + 2 < cap.size(); t += 3)
         mesh.Triangles.insert(mesh.Triangles.end(), {count + cap[t], count + cap[t + 1], count + cap[t + 2]});
-    }
     // Side walls: one quad per outline edge, with its own outward normal.
     for (const auto& contour : outline.Contours) {
         for (size_t i = 0, n = contour.size(); i < n; ++i) {

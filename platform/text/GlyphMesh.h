@@ -15,6 +15,9 @@ struct GlyphMesh {
     std::vector<Vector3> Vertices;
     std::vector<Vector3> Normals;
     std::vector<int> Triangles;
+    // The front face alone: the first vertices and triangle indices (what a flat text draws).
+    size_t FrontVertices = 0;
+    size_t FrontIndices = 0;
 };
 
 // Triangles (index triples, counter-clockwise) filling the outer contours minus their holes, over

@@ -127,6 +127,7 @@ void Text3D::Rebuild() {
         std::vector<Vector3> vertices, normals;
         std::vector<int> triangles;
         const Vector3 scale(size_, size_, depth_);
+        const bool flat = depth_ <= 0;
         for (size_t l = 0; l < lines.size(); ++l) {
             float shiftX = 0;
             if (major_ == TextAlignment::Center) shiftX = -widths[l] * 0.5f;
@@ -137,9 +138,12 @@ void Text3D::Rebuild() {
                 if (solid.Vertices.empty()) continue;
                 const int base = static_cast<int>(vertices.size());
                 const Vector3 offset(glyph.pen.x + shiftX, baseline, 0.0f);
-                for (const Vector3& v : solid.Vertices) vertices.push_back((v + offset) * scale);
-                normals.insert(normals.end(), solid.Normals.begin(), solid.Normals.end());
-                for (int index : solid.Triangles) triangles.push_back(base + index);
+                // Without depth only the front face is drawn.
+                const size_t vertexCount = flat ? solid.FrontVertices : solid.Vertices.size();
+                const size_t indexCount = flat ? solid.FrontIndices : solid.Triangles.size();
+                for (size_t v = 0; v < vertexCount; ++v) vertices.push_back((solid.Vertices[v] + offset) * scale);
+                normals.insert(normals.end(), solid.Normals.begin(), solid.Normals.begin() + static_cast<long>(vertexCount));
+                for (size_t i = 0; i < indexCount; ++i) triangles.push_back(base + solid.Triangles[i]);
             }
         }
         mesh->SetVertices(std::move(vertices));

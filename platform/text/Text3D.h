@@ -20,7 +20,8 @@ enum class TextAlignment { Base, Start, Center, End, Justified };
 // table builds an empty mesh. Lines are cut at "\n". Horizontally (major) Base and Start put the
 // line's start at x = 0, Center centres it, End ends it there; Justified lines read as Start.
 // Vertically (minor) Base puts the first baseline at y = 0, Start the first line's top, End the
-// last line's bottom, Center the middle of the block. The letters extend from z = 0 to z = Depth.
+// last line's bottom, Center the middle of the block. The letters extend from z = 0 to z = Depth;
+// a depth of 0 or less draws their front faces only.
 // Main thread only.
 class Text3D final : public engine::Component {
 public:

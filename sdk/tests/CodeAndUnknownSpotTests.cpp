@@ -44,11 +44,10 @@ TEST_F(CodeAndUnknownSpotsTest, ASpaceOfCodeUnknownAndNotYetBuiltSpotsLoads) {
     auto space = KorvanSDK::LoadSpace(data);
     auto model = space->GetSpaceModel();
 
-    // The OBJ and image spots have no template in this build: logged and skipped.
-    ASSERT_EQ(model->Spots().Count(), 4);
-    ASSERT_THAT(harness.errors, SizeIs(2));
+    // The OBJ spot has no template in this build: logged and skipped.
+    ASSERT_EQ(model->Spots().Count(), 5);
+    ASSERT_THAT(harness.errors, SizeIs(1));
     EXPECT_THAT(harness.errors[0], HasSubstr("Fountain"));
-    EXPECT_THAT(harness.errors[1], HasSubstr("Poster"));
 
     std::map<std::string, int> types;
     auto spaceContainer = SpaceHarness::ContainerOf(model->SceneObject());
@@ -60,7 +59,8 @@ TEST_F(CodeAndUnknownSpotsTest, ASpaceOfCodeUnknownAndNotYetBuiltSpotsLoads) {
         EXPECT_EQ(container->Parent(), spaceContainer.get());
         containers.insert(container.get());
     }
-    EXPECT_EQ(containers.size(), 4u);
+    EXPECT_EQ(containers.size(), 5u);
+    EXPECT_EQ(types["ImageSpot"], 1);
     EXPECT_EQ(types["BlocksSpot"], 2);
     EXPECT_EQ(types["UnknownSpot"], 2);  // the type 99 spot and the one without a type
 

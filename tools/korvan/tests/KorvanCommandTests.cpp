@@ -78,12 +78,13 @@ TEST_F(KorvanCommandTest, ALoadedSpaceExitsZeroAndReportsItsSpotsPerType) {
     EXPECT_EQ(summary["spots"]["BlocksSpotResponse"], 2);
     EXPECT_EQ(summary["spots"]["UnknownSpotResponse"], 2);
     EXPECT_EQ(summary["spotRecords"], 6);
-    EXPECT_EQ(summary["spotsCreated"], 4);
-    EXPECT_EQ(summary["skipped"].size(), 2u);
+    EXPECT_EQ(summary["spots"]["ImageSpotResponse"], 1);
+    EXPECT_EQ(summary["spotsCreated"], 5);
+    EXPECT_EQ(summary["skipped"].size(), 1u);
     EXPECT_TRUE(summary["errors"].empty());
 
     EXPECT_EQ(Open("code-and-unknown.json", false), kLoaded);
-    EXPECT_THAT(out.str(), HasSubstr("spots: 4 of 6 created"));
+    EXPECT_THAT(out.str(), HasSubstr("spots: 5 of 6 created"));
     EXPECT_THAT(out.str(), HasSubstr("loading\n"));
     EXPECT_THAT(out.str(), HasSubstr("state: Loaded\n"));
 }
@@ -115,14 +116,14 @@ TEST_F(KorvanCommandTest, SkippedSpotsAreListedWithTheirUuidAndReason) {
     EXPECT_TRUE(summary["spots"].empty());
     ASSERT_EQ(summary["skipped"].size(), 2u);
     EXPECT_EQ(summary["skipped"][0]["id"], "6b1f0c2e-4a7d-4e58-9c3b-000000000061");
-    EXPECT_EQ(summary["skipped"][0]["name"], "Poster");
-    EXPECT_THAT(summary["skipped"][0]["reason"].get<std::string>(), HasSubstr("ImageSpotTemplate is not set"));
+    EXPECT_EQ(summary["skipped"][0]["name"], "Presenter");
+    EXPECT_THAT(summary["skipped"][0]["reason"].get<std::string>(), HasSubstr("HoloPresenterSpotTemplate is not set"));
     EXPECT_EQ(summary["skipped"][1]["id"], "6b1f0c2e-4a7d-4e58-9c3b-000000000062");
     EXPECT_THAT(summary["skipped"][1]["reason"].get<std::string>(), HasSubstr("ObjModelSpotTemplate is not set"));
 
     EXPECT_EQ(Open("all-skipped.json", false), kLoaded);
     EXPECT_THAT(out.str(), HasSubstr("spots: 0 of 2 created\n"));
-    EXPECT_THAT(out.str(), HasSubstr("skipped: 6b1f0c2e-4a7d-4e58-9c3b-000000000061 (Poster): "));
+    EXPECT_THAT(out.str(), HasSubstr("skipped: 6b1f0c2e-4a7d-4e58-9c3b-000000000061 (Presenter): "));
 }
 
 TEST_F(KorvanCommandTest, BytesThatAreNotUtf8AreShownEscapedInEveryReport) {
