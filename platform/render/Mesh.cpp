@@ -66,10 +66,25 @@ void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
     if (triangles.size() % 3 != 0)
         throw std::invalid_argument(
             fmt::format("the mesh '{}' was given {} triangle indices, not a multiple of 3", name_, triangles.size()));
-    for (int index : triangles)
-        if (index < 0 || index >= static_cast<int>(vertices_.size()))
-            throw std::invalid_argument(
-                fmt::format("the mesh '{}' has {} vertices, a triangle uses vertex {}", name_, vertices_.size(), index));
+    // One unsigned maximum (a negative index counts as huge), kept in four lanes so that the loop
+    // is not one long dependency chain; the message is made only when it fails.
+    unsigned lanes[4] = {0, 0, 0, 0};
+    const std::size_t size = triangles.size();
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4)
+        for (int k = 0; k < 4; ++k) lanes[k] = std::max(lanes[k], static_cast<unsigned>(triangles[i + k]));
+    for (; i < size; ++i) lanes[0] = std::max(lanes[0], static_cast<unsigned>(triangles[i]));
+    const unsigned highest = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+    if (size > 0 && highest >= vertices_.size()) {
+        int index = 0;
+        for (int t : triangles)
+            if (t < 0 || t >= static_cast<int>(vertices_.size())) {
+                index = t;
+                break;
+            }
+        throw std::invalid_argument(
+            fmt::format("the mesh '{}' has {} vertices, a triangle uses vertex {}", name_, vertices_.size(), index));
+    }
     if (subMesh == SubMeshCount()) subMeshes_.emplace_back();
     subMeshes_[subMesh] = std::move(triangles);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -96,7 +97,7 @@ float ReadComponent(const unsigned char* p, int componentType, bool normalized) 
 
 // The elements of an accessor, checked against its buffer: where it starts, how far apart its
 // elements are, and how many there are. Throws GltfImportError for any index or range outside
-// the file's data.
+// the file's data. A sparse accessor is made dense once, into `owned`.
 struct AccessorView {
     const unsigned char* data = nullptr;  // none: every element is zero
     std::size_t stride = 0;
@@ -104,7 +105,37 @@ struct AccessorView {
     int components = 0;
     int componentType = 0;
     bool normalized = false;
+    std::shared_ptr<std::vector<unsigned char>> owned;
 };
+
+// The bytes of `count` elements of `elementSize` at `byteOffset` in buffer view `viewIndex`, `stride`
+// apart (0: packed), checked against the view and its buffer.
+const unsigned char* ViewBytes(const tinygltf::Model& model, int viewIndex, std::size_t byteOffset, std::size_t count,
+                               std::size_t elementSize, std::size_t& stride, const std::string& what) {
+    if (viewIndex < 0 || viewIndex >= static_cast<int>(model.bufferViews.size()))
+        throw GltfImportError(fmt::format("{} names buffer view {}, which the file does not have", what, viewIndex));
+    const auto& bufferView = model.bufferViews[viewIndex];
+    if (bufferView.buffer < 0 || bufferView.buffer >= static_cast<int>(model.buffers.size()))
+        throw GltfImportError(
+            fmt::format("buffer view {} names buffer {}, which the file does not have", viewIndex, bufferView.buffer));
+    const auto& buffer = model.buffers[bufferView.buffer].data;
+    if (stride == 0) stride = bufferView.byteStride ? bufferView.byteStride : elementSize;
+    // All sizes are checked without overflow: each term is below the buffer's size before the next
+    // one is added.
+    const std::size_t size = buffer.size();
+    const std::size_t viewStart = bufferView.byteOffset;
+    if (viewStart > size || bufferView.byteLength > size - viewStart)
+        throw GltfImportError(fmt::format("buffer view {} reaches beyond its buffer", viewIndex));
+    if (count > 0) {
+        if (stride < elementSize || byteOffset > bufferView.byteLength ||
+            (count - 1) > (bufferView.byteLength - byteOffset) / stride ||
+            (count - 1) * stride + elementSize > bufferView.byteLength - byteOffset)
+            throw GltfImportError(fmt::format("{} reaches beyond its buffer view", what));
+    }
+    return buffer.data() + viewStart + byteOffset;
+}
+
+void Densify(const tinygltf::Model& model, int accessorIndex, AccessorView& view, std::size_t elementSize);
 
 AccessorView ViewOf(const tinygltf::Model& model, int accessorIndex, const char* what) {
     if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size()))
@@ -118,33 +149,62 @@ AccessorView ViewOf(const tinygltf::Model& model, int accessorIndex, const char*
     const std::size_t componentSize = ComponentSize(accessor.componentType);
     if (view.components == 0 || componentSize == 0)
         throw GltfImportError(fmt::format("accessor {} has an unknown type", accessorIndex));
-    if (accessor.sparse.isSparse) Log::Warning("glTF accessor {}: sparse values are not applied", accessorIndex);
     const std::size_t elementSize = componentSize * view.components;
-    if (accessor.bufferView < 0) return view;
-    if (accessor.bufferView >= static_cast<int>(model.bufferViews.size()))
-        throw GltfImportError(
-            fmt::format("accessor {} names buffer view {}, which the file does not have", accessorIndex, accessor.bufferView));
-    const auto& bufferView = model.bufferViews[accessor.bufferView];
-    if (bufferView.buffer < 0 || bufferView.buffer >= static_cast<int>(model.buffers.size()))
-        throw GltfImportError(
-            fmt::format("buffer view {} names buffer {}, which the file does not have", accessor.bufferView, bufferView.buffer));
-    const auto& buffer = model.buffers[bufferView.buffer].data;
-    view.stride = bufferView.byteStride ? bufferView.byteStride : elementSize;
-    // All sizes are checked without overflow: each term is below the buffer's size before the next
-    // one is added.
-    const std::size_t size = buffer.size();
-    const std::size_t viewStart = bufferView.byteOffset;
-    if (viewStart > size || bufferView.byteLength > size - viewStart)
-        throw GltfImportError(fmt::format("buffer view {} reaches beyond its buffer", accessor.bufferView));
-    const std::size_t start = accessor.byteOffset;
-    if (view.count > 0) {
-        if (view.stride < elementSize || start > bufferView.byteLength ||
-            (view.count - 1) > (bufferView.byteLength - start) / view.stride ||
-            (view.count - 1) * view.stride + elementSize > bufferView.byteLength - start)
-            throw GltfImportError(fmt::format("accessor {} reaches beyond its buffer view", accessorIndex));
-    }
-    view.data = buffer.data() + viewStart + start;
+    if (accessor.bufferView >= 0)
+        view.data = ViewBytes(model, accessor.bufferView, accessor.byteOffset, view.count, elementSize, view.stride,
+                              fmt::format("accessor {}", accessorIndex));
+    if (accessor.sparse.isSparse) Densify(model, accessorIndex, view, elementSize);
     return view;
+}
+
+// Copies the accessor's elements (zeros without a buffer view) and puts its sparse values at their
+// indices.
+void Densify(const tinygltf::Model& model, int accessorIndex, AccessorView& view, std::size_t elementSize) {
+    const auto& sparse = model.accessors[accessorIndex].sparse;
+    if (sparse.count < 0 || static_cast<std::size_t>(sparse.count) > view.count)
+        throw GltfImportError(fmt::format("accessor {} has {} sparse values for {} elements", accessorIndex,
+                                          sparse.count, view.count));
+    const std::size_t indexSize = ComponentSize(sparse.indices.componentType);
+    if (indexSize == 0 || sparse.indices.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT ||
+        sparse.indices.componentType == TINYGLTF_COMPONENT_TYPE_BYTE ||
+        sparse.indices.componentType == TINYGLTF_COMPONENT_TYPE_SHORT ||
+        sparse.indices.componentType == TINYGLTF_COMPONENT_TYPE_INT)
+        throw GltfImportError(fmt::format("accessor {}: the sparse indices are not unsigned integers", accessorIndex));
+    const std::size_t count = static_cast<std::size_t>(sparse.count);
+    const std::string label = fmt::format("accessor {}'s sparse data", accessorIndex);
+    std::size_t indexStride = indexSize, valueStride = elementSize;
+    const unsigned char* indices = nullptr;
+    const unsigned char* values = nullptr;
+    if (count > 0) {
+        indices = ViewBytes(model, sparse.indices.bufferView, static_cast<std::size_t>(std::max(sparse.indices.byteOffset, 0)),
+                            count, indexSize, indexStride, label);
+        values = ViewBytes(model, sparse.values.bufferView, static_cast<std::size_t>(std::max(sparse.values.byteOffset, 0)),
+                           count, elementSize, valueStride, label);
+        // Sparse data is packed whatever the view says.
+        indexStride = indexSize;
+        valueStride = elementSize;
+    }
+    auto dense = std::make_shared<std::vector<unsigned char>>(view.count * elementSize, 0);
+    if (view.data)
+        for (std::size_t i = 0; i < view.count; ++i)
+            std::memcpy(dense->data() + i * elementSize, view.data + i * view.stride, elementSize);
+    for (std::size_t k = 0; k < count; ++k) {
+        std::uint32_t index = 0;
+        const unsigned char* p = indices + k * indexStride;
+        if (indexSize == 1) index = *p;
+        else if (indexSize == 2) {
+            std::uint16_t v;
+            std::memcpy(&v, p, 2);
+            index = v;
+        } else std::memcpy(&index, p, 4);
+        if (index >= view.count)
+            throw GltfImportError(fmt::format("accessor {}: sparse index {} is beyond its {} elements", accessorIndex,
+                                              index, view.count));
+        std::memcpy(dense->data() + index * elementSize, values + k * valueStride, elementSize);
+    }
+    view.owned = std::move(dense);
+    view.data = view.owned->data();
+    view.stride = elementSize;
 }
 
 // Element i, component c, as a float.
@@ -154,11 +214,77 @@ float At(const AccessorView& view, std::size_t i, int c) {
                          view.normalized);
 }
 
-std::vector<float> ReadFloats(const tinygltf::Model& model, int accessor, int components, const char* what) {
-    const auto view = ViewOf(model, accessor, what);
+AccessorView CheckedView(const tinygltf::Model& model, int accessor, int components, const char* what) {
+    auto view = ViewOf(model, accessor, what);
     if (view.components != components)
         throw GltfImportError(fmt::format("{} (accessor {}) has {} components, {} were expected", what, accessor,
                                           view.components, components));
+    return view;
+}
+
+// The accessor's elements converted by `Convert` (given N floats), as a forward range: a vector
+// built from it is allocated once and written once, with no zero-filling first.
+template <typename T, int N, typename Convert, bool Float>
+class ElementIterator {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = T;
+
+    ElementIterator(const AccessorView* view, std::size_t index) : view_(view), index_(index) {}
+    T operator*() const {
+        float element[N];
+        if constexpr (Float) {
+            std::memcpy(element, view_->data + index_ * view_->stride, sizeof(element));
+        } else {
+            for (int c = 0; c < N; ++c) element[c] = At(*view_, index_, c);
+        }
+        return Convert{}(element);
+    }
+    ElementIterator& operator++() {
+        ++index_;
+        return *this;
+    }
+    ElementIterator operator++(int) {
+        auto before = *this;
+        ++index_;
+        return before;
+    }
+    bool operator==(const ElementIterator& other) const { return index_ == other.index_; }
+    friend difference_type operator-(const ElementIterator& a, const ElementIterator& b) {
+        return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+    }
+
+private:
+    const AccessorView* view_;
+    std::size_t index_;
+};
+
+// Positions, normals and deltas in the engine's frame.
+struct Mirrored {
+    Vector3 operator()(const float* v) const { return {-v[0], v[1], v[2]}; }
+};
+// Texture coordinates with v running upwards.
+struct FlippedV {
+    Vector2 operator()(const float* v) const { return {v[0], 1.0f - v[1]}; }
+};
+
+// Appends the accessor's elements to `into`, allocating at most once.
+template <typename T, int N, typename Convert>
+void AppendElements(std::vector<T>& into, const AccessorView& view) {
+    if (view.data && view.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
+        using It = ElementIterator<T, N, Convert, true>;
+        into.insert(into.end(), It(&view, 0), It(&view, view.count));
+    } else {
+        using It = ElementIterator<T, N, Convert, false>;
+        into.insert(into.end(), It(&view, 0), It(&view, view.count));
+    }
+}
+
+std::vector<float> ReadFloats(const tinygltf::Model& model, int accessor, int components, const char* what) {
+    const auto view = CheckedView(model, accessor, components, what);
     std::vector<float> values(view.count * components);
     if (!view.data || values.empty()) return values;
     if (view.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && view.stride == sizeof(float) * components) {
@@ -171,28 +297,53 @@ std::vector<float> ReadFloats(const tinygltf::Model& model, int accessor, int co
 }
 
 std::vector<Vector3> ReadVec3(const tinygltf::Model& model, int accessor, const char* what) {
-    const auto flat = ReadFloats(model, accessor, 3, what);
-    std::vector<Vector3> out(flat.size() / 3);
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = {-flat[i * 3], flat[i * 3 + 1], flat[i * 3 + 2]};
+    const auto view = CheckedView(model, accessor, 3, what);
+    std::vector<Vector3> out;
+    AppendElements<Vector3, 3, Mirrored>(out, view);
     return out;
 }
 
-std::vector<std::uint32_t> ReadIndices(const tinygltf::Model& model, int accessor) {
-    const auto view = ViewOf(model, accessor, "a primitive's indices");
+// Calls visit(index) for each index of an index accessor, in order.
+template <typename Visit>
+void ForEachIndex(const AccessorView& view, Visit&& visit) {
+    if (!view.data) {
+        for (std::size_t i = 0; i < view.count; ++i) visit(std::uint32_t{0});
+        return;
+    }
+    const unsigned char* p = view.data;
+    switch (ComponentSize(view.componentType)) {
+        case 1:
+            for (std::size_t i = 0; i < view.count; ++i, p += view.stride) visit(std::uint32_t{*p});
+            break;
+        case 2:
+            for (std::size_t i = 0; i < view.count; ++i, p += view.stride) {
+                std::uint16_t v;
+                std::memcpy(&v, p, 2);
+                visit(std::uint32_t{v});
+            }
+            break;
+        default:
+            for (std::size_t i = 0; i < view.count; ++i, p += view.stride) {
+                std::uint32_t v;
+                std::memcpy(&v, p, 4);
+                visit(v);
+            }
+            break;
+    }
+}
+
+AccessorView IndexView(const tinygltf::Model& model, int accessor) {
+    auto view = ViewOf(model, accessor, "a primitive's indices");
     if (view.components != 1 || view.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT)
         throw GltfImportError(fmt::format("the indices (accessor {}) are not unsigned integers", accessor));
+    return view;
+}
+
+std::vector<std::uint32_t> ReadIndices(const tinygltf::Model& model, int accessor) {
+    const auto view = IndexView(model, accessor);
     std::vector<std::uint32_t> out(view.count);
-    if (!view.data) return out;
-    const std::size_t size = ComponentSize(view.componentType);
-    for (std::size_t i = 0; i < view.count; ++i) {
-        const unsigned char* p = view.data + i * view.stride;
-        if (size == 1) out[i] = *p;
-        else if (size == 2) {
-            std::uint16_t v;
-            std::memcpy(&v, p, 2);
-            out[i] = v;
-        } else std::memcpy(&out[i], p, 4);
-    }
+    std::uint32_t* at = out.data();
+    ForEachIndex(view, [&at](std::uint32_t index) { *at++ = index; });
     return out;
 }
 
@@ -268,6 +419,50 @@ std::vector<int> Triangles(const std::vector<std::uint32_t>& indices, int mode, 
     return out;
 }
 
+// The triangle list of index accessor `view` over `vertexCount` vertices, offset by `base` and in
+// the engine's winding (a b c becomes a c b), appended in one pass. Every index is checked,
+// trailing ones that make no triangle too; `fail` is called (and must throw) for one out of range.
+template <typename Fail>
+void AppendTriangleList(std::vector<int>& into, const AccessorView& view, std::size_t vertexCount, int base, Fail&& fail) {
+    const std::size_t kept = view.count / 3 * 3;
+    const std::size_t start = into.size();
+    if (!view.data) {
+        if (view.count > 0 && vertexCount == 0) fail(0u);
+        into.resize(start + kept, base);
+        return;
+    }
+    into.resize(start + kept);
+    int* out = into.data() + start;
+    auto append = [&]<typename Index, bool Packed>() {
+        const unsigned char* p = view.data;
+        const std::size_t stride = Packed ? sizeof(Index) : view.stride;
+        auto read = [stride, &p](std::size_t i) {
+            Index index;
+            std::memcpy(&index, p + i * stride, sizeof(Index));
+            return static_cast<std::uint32_t>(index);
+        };
+        std::uint32_t largest = 0;
+        for (std::size_t i = 0; i < kept; i += 3) {
+            const std::uint32_t a = read(i), b = read(i + 1), c = read(i + 2);
+            largest = std::max({largest, a, b, c});
+            out[i] = base + static_cast<int>(a);
+            out[i + 1] = base + static_cast<int>(c);
+            out[i + 2] = base + static_cast<int>(b);
+        }
+        for (std::size_t i = kept; i < view.count; ++i) largest = std::max(largest, read(i));
+        if (view.count > 0 && largest >= vertexCount) {
+            into.resize(start);
+            fail(largest);
+        }
+    };
+    const bool packed = view.stride == ComponentSize(view.componentType);
+    switch (ComponentSize(view.componentType)) {
+        case 1: packed ? append.template operator()<std::uint8_t, true>() : append.template operator()<std::uint8_t, false>(); break;
+        case 2: packed ? append.template operator()<std::uint16_t, true>() : append.template operator()<std::uint16_t, false>(); break;
+        default: packed ? append.template operator()<std::uint32_t, true>() : append.template operator()<std::uint32_t, false>(); break;
+    }
+}
+
 int AttributeOf(const tinygltf::Primitive& primitive, const char* name) {
     auto found = primitive.attributes.find(name);
     return found == primitive.attributes.end() ? -1 : found->second;
@@ -305,53 +500,54 @@ std::shared_ptr<render::Mesh> MakeMesh(const tinygltf::Model& model, const tinyg
             continue;
         }
         const std::size_t base = vertices.size();
-        auto positions = ReadVec3(model, positionAccessor, "POSITION");
-        const std::size_t count = positions.size();
+        const auto positions = CheckedView(model, positionAccessor, 3, "POSITION");
+        const std::size_t count = positions.count;
         if (base + count > static_cast<std::size_t>(std::numeric_limits<int>::max()))
             throw GltfImportError(fmt::format("glTF mesh '{}' has too many vertices", gltfMesh.name));
-        vertices.insert(vertices.end(), positions.begin(), positions.end());
+        if (base == 0) vertices.reserve(count);
+        AppendElements<Vector3, 3, Mirrored>(vertices, positions);
 
-        auto appendOrDefault = [&](auto& into, auto&& values, bool& has, const auto& fallback, const char* what) {
-            if (values.size() != count && !values.empty())
+        // Reads one optional attribute straight into its mesh array, which is filled with
+        // `fallback` for the vertices of primitives that lack it.
+        auto readAttribute = [&]<typename T, int N, typename Convert>(std::vector<T>& into, bool& has, const T& fallback,
+                                                                      const char* name) {
+            const int accessor = AttributeOf(primitive, name);
+            if (accessor < 0) {
+                if (has) into.resize(base + count, fallback);
+                return;
+            }
+            const auto view = CheckedView(model, accessor, N, name);
+            if (view.count != count)
                 throw GltfImportError(fmt::format("glTF mesh '{}': {} has {} values for {} vertices", gltfMesh.name,
-                                                  what, values.size(), count));
-            if (!values.empty() && !has) {
+                                                  name, view.count, count));
+            if (!has) {
                 into.assign(base, fallback);
                 has = true;
             }
-            if (values.empty()) {
-                if (has) into.insert(into.end(), count, fallback);
-            } else into.insert(into.end(), values.begin(), values.end());
+            AppendElements<T, N, Convert>(into, view);
         };
-
-        const int normalAccessor = AttributeOf(primitive, "NORMAL");
-        appendOrDefault(normals, normalAccessor >= 0 ? ReadVec3(model, normalAccessor, "NORMAL") : std::vector<Vector3>{},
-                        hasNormals, Vector3(0.0f), "NORMAL");
-        std::vector<Vector2> primitiveUv;
-        if (const int a = AttributeOf(primitive, "TEXCOORD_0"); a >= 0) {
-            const auto flat = ReadFloats(model, a, 2, "TEXCOORD_0");
-            primitiveUv.resize(flat.size() / 2);
-            for (std::size_t i = 0; i < primitiveUv.size(); ++i) primitiveUv[i] = {flat[i * 2], 1.0f - flat[i * 2 + 1]};
-        }
-        appendOrDefault(uv, std::move(primitiveUv), hasUv, Vector2(0.0f), "TEXCOORD_0");
-        std::vector<Color> primitiveColors;
+        readAttribute.template operator()<Vector3, 3, Mirrored>(normals, hasNormals, Vector3(0.0f), "NORMAL");
+        readAttribute.template operator()<Vector2, 2, FlippedV>(uv, hasUv, Vector2(0.0f), "TEXCOORD_0");
         if (const int a = AttributeOf(primitive, "COLOR_0"); a >= 0) {
-            const auto view = ViewOf(model, a, "COLOR_0");
+            auto view = ViewOf(model, a, "COLOR_0");
             if (view.components != 3 && view.components != 4)
                 throw GltfImportError(fmt::format("glTF mesh '{}': COLOR_0 is neither RGB nor RGBA", gltfMesh.name));
-            primitiveColors.resize(view.count);
-            const bool integer = view.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT;
-            auto channel = [&](std::size_t i, int c) {
-                // Integer colours are always normalised.
-                AccessorView normalizedView = view;
-                normalizedView.normalized = integer || view.normalized;
-                return At(normalizedView, i, c);
-            };
-            for (std::size_t i = 0; i < view.count; ++i)
-                primitiveColors[i] = render::LinearToGamma(
-                    Color(channel(i, 0), channel(i, 1), channel(i, 2), view.components == 4 ? channel(i, 3) : 1.0f));
+            if (view.count != count)
+                throw GltfImportError(fmt::format("glTF mesh '{}': COLOR_0 has {} values for {} vertices", gltfMesh.name,
+                                                  view.count, count));
+            // Integer colours are always normalised.
+            view.normalized = view.normalized || view.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT;
+            if (!hasColors) {
+                colors.assign(base, Color::White());
+                hasColors = true;
+            }
+            colors.resize(base + count);
+            for (std::size_t i = 0; i < count; ++i)
+                colors[base + i] = render::LinearToGamma(
+                    Color(At(view, i, 0), At(view, i, 1), At(view, i, 2), view.components == 4 ? At(view, i, 3) : 1.0f));
+        } else if (hasColors) {
+            colors.resize(base + count, Color::White());
         }
-        appendOrDefault(colors, std::move(primitiveColors), hasColors, Color::White(), "COLOR_0");
 
         for (std::size_t t = 0; t < targetCount; ++t) {
             std::vector<Vector3> deltas, deltaNormals;
@@ -377,18 +573,31 @@ std::shared_ptr<render::Mesh> MakeMesh(const tinygltf::Model& model, const tinyg
             }
         }
 
+        const int mode = primitive.mode < 0 ? TINYGLTF_MODE_TRIANGLES : primitive.mode;
+        auto outOfRange = [&](std::uint32_t index) {
+            return GltfImportError(
+                fmt::format("glTF mesh '{}': index {} is beyond its {} vertices", gltfMesh.name, index, count));
+        };
+        if (mode == TINYGLTF_MODE_TRIANGLES && primitive.indices >= 0) {
+            // The common case in one pass: indices checked, offset and turned to the engine's winding.
+            const auto view = IndexView(model, primitive.indices);
+            std::vector<int> triangles;
+            AppendTriangleList(triangles, view, count, static_cast<int>(base), [&](std::uint32_t index) {
+                throw outOfRange(index);
+            });
+            subMeshes.push_back(std::move(triangles));
+            continue;
+        }
         std::vector<std::uint32_t> indices;
         if (primitive.indices >= 0) {
             indices = ReadIndices(model, primitive.indices);
             for (auto index : indices)
-                if (index >= count)
-                    throw GltfImportError(fmt::format("glTF mesh '{}': index {} is beyond its {} vertices", gltfMesh.name,
-                                                      index, count));
+                if (index >= count) throw outOfRange(index);
         } else {
             indices.resize(count);
             for (std::size_t i = 0; i < count; ++i) indices[i] = static_cast<std::uint32_t>(i);
         }
-        subMeshes.push_back(Triangles(indices, primitive.mode < 0 ? TINYGLTF_MODE_TRIANGLES : primitive.mode, base));
+        subMeshes.push_back(Triangles(indices, mode, base));
     }
 
     auto mesh = std::make_shared<render::Mesh>();

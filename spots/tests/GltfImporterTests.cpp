@@ -2,9 +2,12 @@
 #include <fstream>
 #include <random>
 
+#include <fmt/format.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/crypto/Base64.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Renderer.h"
@@ -201,6 +204,117 @@ TEST_F(GltfTextTest, RequiredExtensionsMustBeKnown) {
     CustomExtensionsRegistry::Register("KORVAN_collider");
     EXPECT_NO_THROW(importer.LoadText(File("tri.bin", "KORVAN_collider"), base));
     CustomExtensionsRegistry::Unregister("KORVAN_collider");
+}
+
+// An embedded buffer built value by value, and accessors over it.
+class GltfBufferTest : public GltfImporterTest {
+protected:
+    template <typename T>
+    int View(std::initializer_list<T> values, int stride = 0) {
+        while (bytes.size() % 4) bytes.push_back(0);
+        const std::size_t offset = bytes.size();
+        for (T v : values) {
+            const auto* p = reinterpret_cast<const char*>(&v);
+            bytes.insert(bytes.end(), p, p + sizeof(T));
+            for (int pad = sizeof(T); pad < stride; ++pad) bytes.push_back(0);
+        }
+        views.push_back(fmt::format(R"({{"buffer":0,"byteOffset":{},"byteLength":{}{}}})", offset, bytes.size() - offset,
+                                    stride ? fmt::format(R"(,"byteStride":{})", stride) : ""));
+        return static_cast<int>(views.size()) - 1;
+    }
+    int Accessor(const std::string& body) {
+        accessors.push_back("{" + body + "}");
+        return static_cast<int>(accessors.size()) - 1;
+    }
+    std::unique_ptr<GltfImport> Load(const std::string& primitives) {
+        const std::string json =
+            R"({"asset":{"version":"2.0"},"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],"meshes":[{"name":"m","primitives":[)" +
+            primitives + R"(]}],"buffers":[{"byteLength":)" + std::to_string(bytes.size()) +
+            R"(,"uri":"data:application/octet-stream;base64,)" + crypto::Base64Encode(bytes) + R"("}],"bufferViews":[)" +
+            Join(views) + R"(],"accessors":[)" + Join(accessors) + "]}";
+        return importer.LoadText(json, {});
+    }
+    static std::string Join(const std::vector<std::string>& parts) {
+        std::string out;
+        for (const auto& part : parts) out += (out.empty() ? "" : ",") + part;
+        return out;
+    }
+    std::string bytes;
+    std::vector<std::string> views, accessors;
+};
+
+// Two primitives share one vertex list: the first has no normals (zeros stand in), the second
+// has packed byte indices; the first's short indices are 4 bytes apart.
+TEST_F(GltfBufferTest, PrimitivesJoinIntoOneMeshWhateverTheirIndexLayout) {
+    const int positions = View<float>({0, 0, 0, 1, 0, 0, 0, 1, 0});
+    const int p0 = Accessor(fmt::format(R"("bufferView":{},"componentType":5126,"count":3,"type":"VEC3")", positions));
+    const int i0 = Accessor(fmt::format(R"("bufferView":{},"componentType":5123,"count":3,"type":"SCALAR")",
+                                        View<std::uint16_t>({0, 1, 2}, 4)));
+    const int n1 = Accessor(fmt::format(R"("bufferView":{},"componentType":5126,"count":3,"type":"VEC3")",
+                                        View<float>({0, 0, 1, 0, 0, 1, 0, 0, 1})));
+    const int i1 = Accessor(fmt::format(R"("bufferView":{},"componentType":5121,"count":4,"type":"SCALAR")",
+                                        View<std::uint8_t>({2, 1, 0, 1})));
+    auto import = Load(fmt::format(R"({{"attributes":{{"POSITION":{}}},"indices":{}}},)"
+                                   R"({{"attributes":{{"POSITION":{},"NORMAL":{}}},"indices":{}}})",
+                                   p0, i0, p0, n1, i1));
+    const auto& mesh = *import->meshes.at(0);
+    ASSERT_EQ(mesh.Vertices().size(), 6u);
+    ExpectNear(mesh.Vertices()[4], {-1, 0, 0});
+    ASSERT_EQ(mesh.Normals().size(), 6u);
+    ExpectNear(mesh.Normals()[0], {0, 0, 0});
+    ExpectNear(mesh.Normals()[5], {0, 0, 1});
+    EXPECT_EQ(std::vector<int>(mesh.GetTriangles(0).begin(), mesh.GetTriangles(0).end()), (std::vector<int>{0, 2, 1}));
+    // The trailing index makes no triangle.
+    EXPECT_EQ(std::vector<int>(mesh.GetTriangles(1).begin(), mesh.GetTriangles(1).end()), (std::vector<int>{5, 3, 4}));
+    ExpectNear(mesh.GetBounds().Min(), {-1, 0, 0});
+}
+
+// Sparse values replace elements of their base accessor, or of zeros without one.
+TEST_F(GltfBufferTest, SparseAccessorsReplaceTheirElements) {
+    const int base = Accessor(fmt::format(R"("bufferView":{},"componentType":5126,"count":3,"type":"VEC3")",
+                                          View<float>({0, 0, 0, 1, 0, 0, 0, 1, 0})));
+    const int indices = View<std::uint16_t>({2});
+    const int values = View<float>({0, 5, 0});
+    accessors[base].pop_back();
+    accessors[base] += fmt::format(R"(,"sparse":{{"count":1,"indices":{{"bufferView":{},"componentType":5123}},)"
+                                   R"("values":{{"bufferView":{}}}}}}})",
+                                   indices, values);
+    const int target = Accessor(fmt::format(
+        R"("componentType":5126,"count":3,"type":"VEC3","sparse":{{"count":1,"indices":{{"bufferView":{},"componentType":5123}},)"
+        R"("values":{{"bufferView":{}}}}})",
+        indices, View<float>({1, 0, 0})));
+    auto import = Load(fmt::format(R"({{"attributes":{{"POSITION":{}}},"targets":[{{"POSITION":{}}}]}})", base, target));
+    const auto& mesh = *import->meshes.at(0);
+    ExpectNear(mesh.Vertices()[1], {-1, 0, 0});
+    ExpectNear(mesh.Vertices()[2], {0, 5, 0});
+    const auto& deltas = mesh.BlendShapes().at(0).frames.at(0).deltaVertices;
+    ExpectNear(deltas[0], {0, 0, 0});
+    ExpectNear(deltas[2], {-1, 0, 0});
+}
+
+TEST_F(GltfBufferTest, IndicesOutsideTheirDataFailNamingTheFault) {
+    const int positions = View<float>({0, 0, 0, 1, 0, 0, 0, 1, 0});
+    const int p = Accessor(fmt::format(R"("bufferView":{},"componentType":5126,"count":3,"type":"VEC3")", positions));
+    const int bad = Accessor(fmt::format(R"("bufferView":{},"componentType":5125,"count":3,"type":"SCALAR")",
+                                         View<std::uint32_t>({0, 7, 1})));
+    const int sparseIndex = View<std::uint16_t>({9});
+    const int sparse = Accessor(fmt::format(
+        R"("componentType":5126,"count":3,"type":"VEC3","sparse":{{"count":1,"indices":{{"bufferView":{},"componentType":5123}},)"
+        R"("values":{{"bufferView":{}}}}})",
+        sparseIndex, positions));
+    const int tooMany = Accessor(fmt::format(
+        R"("componentType":5126,"count":3,"type":"VEC3","sparse":{{"count":4,"indices":{{"bufferView":{},"componentType":5123}},)"
+        R"("values":{{"bufferView":{}}}}})",
+        sparseIndex, positions));
+    const std::pair<std::string, const char*> cases[] = {
+        {fmt::format(R"({{"attributes":{{"POSITION":{}}},"indices":{}}})", p, bad), "index 7 is beyond its 3 vertices"},
+        {fmt::format(R"({{"attributes":{{"POSITION":{}}}}})", sparse), "sparse index 9"},
+        {fmt::format(R"({{"attributes":{{"POSITION":{}}}}})", tooMany), "4 sparse values for 3 elements"},
+    };
+    for (const auto& [primitive, fault] : cases) {
+        SCOPED_TRACE(fault);
+        EXPECT_THAT([&] { Load(primitive); }, ::testing::ThrowsMessage<GltfImportError>(HasSubstr(fault)));
+    }
 }
 
 TEST_F(GltfImporterTest, RandomBytesFailAsImportErrors) {
