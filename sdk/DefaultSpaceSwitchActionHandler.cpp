@@ -1,5 +1,7 @@
 #include "sdk/DefaultSpaceSwitchActionHandler.h"
 
+#include "blocks/BlocksInstaller.h"
+
 #include <optional>
 #include <vector>
 
@@ -69,6 +71,7 @@ void DefaultSpaceSwitchActionHandler::Fail(const Guid& spaceUuid, std::exception
 
 void SdkSpaceModelInstaller::InstallBindings() {
     Container().BindInterfacesAndSelfTo<DefaultSpaceSwitchActionHandler>().AsSingle().NonLazy();
+    blocks::BindBlocksController(Container());
 }
 
 }  // namespace korvan

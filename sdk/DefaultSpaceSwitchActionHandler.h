@@ -45,7 +45,7 @@ private:
 };
 
 // The installer component the SDK adds to the space content template, beside the core's
-// SpaceModelInstaller: binds each space's DefaultSpaceSwitchActionHandler.
+// SpaceModelInstaller: binds each space's DefaultSpaceSwitchActionHandler and Blocks controller.
 class SdkSpaceModelInstaller final : public engine::Component, public di::IInstaller {
 public:
     void InstallBindings() override;

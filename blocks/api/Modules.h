@@ -1,0 +1,60 @@
+#pragma once
+// The script modules the scripting core needs: `log` (Debug), the timers (Time), calls to the other
+// members of a group (Network) and the event parameters and handler names (Event).
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "blocks/BlocksEngine.h"
+#include "blocks/api/BlocksAPIBaseModule.h"
+#include "platform/rx/ReactiveProperty.h"
+
+namespace korvan::blocks {
+
+// `log(value)`: writes the value to the log and keeps the newest 100 values process-wide.
+class DebugModule final : public BlocksAPIBaseModule {
+public:
+    static constexpr size_t maxHistoryLength = 100;
+    using BlocksAPIBaseModule::BlocksAPIBaseModule;
+    std::vector<Mapping> Register() override;
+
+    static std::vector<ScriptValue> History();
+    static const rx::ReactiveProperty<ScriptValue>& LastLog();
+    static void Add(const ScriptValue& value);
+};
+
+// setTimeout, clearTimeout, setInterval, clearInterval, for the current engine.
+class TimeModule final : public BlocksAPIBaseModule {
+public:
+    using BlocksAPIBaseModule::BlocksAPIBaseModule;
+    std::vector<Mapping> Register() override;
+};
+
+// `Net.others(call)` queues a call for the other members; `Net.everyone(call)` runs it here at
+// once and queues it.
+class NetworkModule final : public BlocksAPIBaseModule {
+public:
+    using BlocksAPIBaseModule::BlocksAPIBaseModule;
+    std::vector<Mapping> Register() override;
+};
+
+// The parameters of the event being run, handed to custom handlers, and the handler names.
+class EventModule final : public BlocksAPIBaseModule {
+public:
+    using BlocksAPIBaseModule::BlocksAPIBaseModule;
+    std::vector<Mapping> Register() override;
+
+    void ResetEventParameters();
+    void SetEventParameters(BlocksEvents event, ISpotModel* spot, const CollisionData* collision);
+    // {type, spot: {uuid, name} or null, position: {x, y, z}, other, isTrigger}
+    const ScriptValue& CurrentParameters() const { return parameters_; }
+    // The script-side form of a spot.
+    static ScriptValue SpotObject(ISpotModel* spot);
+
+private:
+    ScriptValue parameters_;
+};
+
+}  // namespace korvan::blocks
