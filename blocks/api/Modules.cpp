@@ -82,11 +82,12 @@ class NetObject final : public IBlocksAPIObject {
 public:
     explicit NetObject(const BlocksAPIBaseModule& module) : module_(module) {}
     std::vector<std::pair<std::string, HostFunction>> Members() override {
-        const auto queue = [this](HostCall& call, bool here) {
+        // Captures the module, which outlives the engines, not this record-made object.
+        const auto queue = [module = &module_](HostCall& call, bool here) {
             const std::string text = call.String(0);
             if (!RemoteCall::Parse(text))
                 throw ScriptThrow("Net takes a call of a global function with literal arguments, such as f(1, \"a\")");
-            auto& engine = Current(module_);
+            auto& engine = Current(*module);
             if (here) engine.AddLocalCall(text);
             engine.AddRemoteCall(text);
         };

@@ -246,11 +246,12 @@ TEST(BlocksStateTest, MergeTable) {
         BlocksState copy = own;
         BlocksState foreign;
         foreign.stateAsJson = c.foreignState;
-        for (const auto& [field, value] : ScriptValue::parse(c.foreignState).items())
+        const auto received = ScriptValue::parse(c.foreignState);
+        for (const auto& [field, value] : received.items())
             foreign.timestamps[field] = (copy.timestamps.count(field) ? copy.timestamps[field] : a) + c.offset;
         manager.UpdateState(copy, foreign);
         EXPECT_EQ(*copy.stateAsJson, c.merged) << c.name;
-        const std::string field = ScriptValue::parse(c.foreignState).begin().key();
+        const std::string field = received.begin().key();
         EXPECT_EQ(copy.timestamps[field] == foreign.timestamps[field], c.timestampMoves) << c.name;
     }
 
@@ -289,7 +290,8 @@ TEST(BlocksStateTest, RecordsCarryStateAndCallsAndReceivedCallsDoNotTravelOn) {
                                         "function f(n) { got.push(n); Net.others('g()'); }"));
     sender.ExecuteScript("Net.everyone('f(2)'); Net.others('f(3)');");
     EXPECT_EQ(sender.Evaluate("here"), 2);
-    EXPECT_THROW(sender.ExecuteScript("Net.others('state = 1')"), std::exception);
+    sender.ExecuteScript("Net.others('state = 1')");
+    EXPECT_THAT(LastError()->what(), HasSubstr("Net takes a call of a global function"));
 
     auto record = sender.GetState();
     EXPECT_EQ(record->remoteCalls, (std::vector<std::string>{"f(2)", "f(3)"}));
