@@ -4,6 +4,7 @@
 #include "spots/code/BlocksSpotInstaller.h"
 #include "spots/gltf/GLTFSpot.h"
 #include "spots/image/ImageSpot.h"
+#include "spots/obj/OBJModelSpot.h"
 #include "spots/text/TextSpot.h"
 #include "spots/unknown/UnknownSpot.h"
 
@@ -19,6 +20,8 @@ std::shared_ptr<SpotTemplates> BuiltInSpotTemplates() {
     RegisterImageSpotStates(templates->States);
     templates->AugmentedImageSpotTemplate = AugmentedImageSpotTemplate();
     templates->TextSpotTemplate = TextSpotTemplate();
+    templates->ObjModelSpotTemplate = ObjModelSpotTemplate();
+    RegisterObjModelSpotStates(templates->States);
     templates->UnknownSpotTemplate = UnknownSpotTemplate();
     return templates;
 }

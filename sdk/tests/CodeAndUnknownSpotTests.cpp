@@ -44,7 +44,7 @@ TEST_F(CodeAndUnknownSpotsTest, ASpaceOfCodeUnknownAndNotYetBuiltSpotsLoads) {
     auto space = KorvanSDK::LoadSpace(data);
     auto model = space->GetSpaceModel();
 
-    // The OBJ spot has no template in this build: logged and skipped.
+    // The AI avatar spot has no template in this build: logged and skipped.
     ASSERT_EQ(model->Spots().Count(), 5);
     ASSERT_THAT(harness.errors, SizeIs(1));
     EXPECT_THAT(harness.errors[0], HasSubstr("Fountain"));

@@ -119,7 +119,7 @@ TEST_F(KorvanCommandTest, SkippedSpotsAreListedWithTheirUuidAndReason) {
     EXPECT_EQ(summary["skipped"][0]["name"], "Presenter");
     EXPECT_THAT(summary["skipped"][0]["reason"].get<std::string>(), HasSubstr("HoloPresenterSpotTemplate is not set"));
     EXPECT_EQ(summary["skipped"][1]["id"], "6b1f0c2e-4a7d-4e58-9c3b-000000000062");
-    EXPECT_THAT(summary["skipped"][1]["reason"].get<std::string>(), HasSubstr("ObjModelSpotTemplate is not set"));
+    EXPECT_THAT(summary["skipped"][1]["reason"].get<std::string>(), HasSubstr("AIAvatarSpotTemplate is not set"));
 
     EXPECT_EQ(Open("all-skipped.json", false), kLoaded);
     EXPECT_THAT(out.str(), HasSubstr("spots: 0 of 2 created\n"));
