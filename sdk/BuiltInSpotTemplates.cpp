@@ -6,6 +6,7 @@
 #include "spots/image/ImageSpot.h"
 #include "spots/obj/OBJModelSpot.h"
 #include "spots/text/TextSpot.h"
+#include "spots/text3d/Text3DSpot.h"
 #include "spots/unknown/UnknownSpot.h"
 
 namespace korvan {
@@ -22,6 +23,8 @@ std::shared_ptr<SpotTemplates> BuiltInSpotTemplates() {
     templates->TextSpotTemplate = TextSpotTemplate();
     templates->ObjModelSpotTemplate = ObjModelSpotTemplate();
     RegisterObjModelSpotStates(templates->States);
+    templates->Text3DSpotTemplate = Text3DSpotTemplate();
+    RegisterText3DSpotStates(templates->States);
     templates->UnknownSpotTemplate = UnknownSpotTemplate();
     return templates;
 }
