@@ -8,6 +8,7 @@
 #include "spots/text/TextSpot.h"
 #include "spots/text3d/Text3DSpot.h"
 #include "spots/unknown/UnknownSpot.h"
+#include "spots/video/VideoSpot.h"
 
 namespace korvan {
 
@@ -26,6 +27,8 @@ std::shared_ptr<SpotTemplates> BuiltInSpotTemplates() {
     templates->Text3DSpotTemplate = Text3DSpotTemplate();
     RegisterText3DSpotStates(templates->States);
     templates->UnknownSpotTemplate = UnknownSpotTemplate();
+    templates->VideoSpotTemplate = VideoSpotTemplate();
+    RegisterVideoSpotStates(templates->States);
     return templates;
 }
 

@@ -2,6 +2,7 @@
 // Capabilities that spot types add to their models; callers test for them and skip spots that
 // lack them. (Those whose members need the render, media or editor layers join with them.)
 
+#include <any>
 #include <memory>
 
 #include "core/spots/SpotProfilerStats.h"
@@ -9,6 +10,13 @@
 #include "platform/rx/ReactiveProperty.h"
 
 namespace korvan {
+
+// A scale gesture: the state the spot's GetScaleState answered when it began (its type is the
+// spot type's: a height, a size, ...) and the factor since then.
+struct SpotUpdateScaleArgs {
+    std::any StartState;
+    float Scale = 1.0f;
+};
 
 // The spot can be clicked; HasClickAction is set when a click action is wired.
 class IClickableSpotModel {

@@ -408,6 +408,8 @@ void VideoPlayer::Update() {
         return;
     }
     if (!playing_) return;
+    // Buffering: the clock waits for the decoder rather than running ahead of its frames.
+    if (frames_.empty() && !ended_) return;
     time_ += engine::Runtime::Current().UnscaledDeltaTime();
     std::optional<DecodedFrame> due;
     while (!frames_.empty() && frames_.front().time <= time_ + 1e-6) {

@@ -28,8 +28,8 @@ enum class VideoAudioOutputMode {
 // States: idle → Prepare → opening (on the worker) → prepared (Prepared fires; the texture
 // exists, no frame shown yet) → Play shows frames as the play time advances, Pause holds them →
 // Stop ends decoding and returns to idle. Play on an idle player prepares it first and plays once
-// prepared. The play time advances with unscaled frame time; a frame is shown once the play time
-// reaches its time stamp. At the end of the clip LoopPointReached fires and the player either
+// prepared. The play time advances with unscaled frame time while decoded frames are waiting (it
+// holds while the decoder catches up); a frame is shown once the play time reaches its time stamp. At the end of the clip LoopPointReached fires and the player either
 // starts again at 0 (looping) or stops playing at the end, still prepared.
 //
 // A clip that cannot be opened or decoded raises ErrorReceived with the decoder's reason (the

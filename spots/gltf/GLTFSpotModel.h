@@ -18,13 +18,6 @@
 
 namespace korvan {
 
-// A scale gesture: the state answered by GetScaleState when it began (the height in metres, a
-// float) and the factor since then.
-struct SpotUpdateScaleArgs {
-    std::any StartState;
-    float Scale = 1.0f;
-};
-
 class GLTFSpotModel : public SpotModelOf<GLTFSpotModel, GltfSpotResponse>,
                       public IResettableSpotModel,
                       public IPausableSpotModel,
