@@ -141,5 +141,8 @@ TEST_F(CodeAndUnknownSpotsTest, TheProjectSerializerReadsTheStatesOfTheBuiltInTy
     EXPECT_EQ(code->Uuid, "c");
     auto video = serializer->Deserialize<std::shared_ptr<SpotStateBase>>(R"({"id": "v", "type": 2})");
     ASSERT_TRUE(video);
-    EXPECT_EQ(di::TypeName(typeid(*video)), "korvan::UndefinedSpotState");  // no video spot in this build
+    EXPECT_EQ(di::TypeName(typeid(*video)), "korvan::VideoSpotState");
+    auto unknown = serializer->Deserialize<std::shared_ptr<SpotStateBase>>(R"({"id": "u", "type": 99})");
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(di::TypeName(typeid(*unknown)), "korvan::UndefinedSpotState");  // no spot type has 99
 }
