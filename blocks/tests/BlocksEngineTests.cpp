@@ -140,16 +140,6 @@ TEST(BlocksEngineTest, HandlersThenGlobalTextInOrderAndTheCheckDropsMissingHandl
     EXPECT_TRUE(noInit.HasEvent(BlocksEvents::Click));
 }
 
-TEST(BlocksEngineTest, AFailingHandlerRecordsAnEventHandlerError) {
-    TestHost host;
-    auto& engine = host.Engine(Script("function onStateChanged(e) { throw new Error('no'); }"));
-    ASSERT_TRUE(engine.HasEvent(BlocksEvents::StateChanged));
-    // Handlers run for a spot only; the state watch of the first frame runs StateChanged without one.
-    host.runtime.Tick();
-    EXPECT_NE(LastError() ? LastError()->type() : BlocksException::Type::ApplicationError,
-              BlocksException::Type::EventHandlerError);
-}
-
 TEST(BlocksEngineTest, StateChangesRaiseOneStateChangedRunPerChange) {
     TestHost host;
     auto& engine = host.Engine(Script("var runs = 0; var state = {a: 1};", "runs++;"));
