@@ -138,8 +138,18 @@ void BlocksEngine::Run(BlocksEvents event, ISpotModel* spot, const CollisionData
     if (event != BlocksEvents::Init && global && global->init) ExecuteCustomEventHandlers(event, spot);
     if (global) {
         if (const auto& text = global->For(event)) {
-            ExecuteScript(*text);
-            if (event == BlocksEvents::Init) RemoveUnusedEventHandlers();
+            if (event != BlocksEvents::Init) {
+                ExecuteScript(*text);
+            } else {
+                // Checked also when Init stopped: handlers it never declared are not called later.
+                try {
+                    ExecuteScript(*text);
+                } catch (...) {
+                    RemoveUnusedEventHandlers();
+                    throw;
+                }
+                RemoveUnusedEventHandlers();
+            }
         }
     }
     if (spot && code_->localEvents) {

@@ -12,6 +12,7 @@ namespace {
 struct ErrorHistory {
     std::deque<std::shared_ptr<const BlocksException>> entries;
     rx::ReactiveProperty<std::shared_ptr<const BlocksException>> last{nullptr};
+    uint64_t total = 0;
 };
 ErrorHistory& TheHistory() {
     static auto* history = new ErrorHistory();  // process-wide, outlives static destruction
@@ -133,11 +134,14 @@ const rx::ReactiveProperty<std::shared_ptr<const BlocksException>>& BlocksExcept
     return TheHistory().last;
 }
 
+uint64_t BlocksException::TotalRecorded() { return TheHistory().total; }
+
 void BlocksException::Add(const BlocksException& error) {
     auto& history = TheHistory();
     auto entry = std::make_shared<const BlocksException>(error);
     history.last.SetValue(entry);
     history.entries.push_back(std::move(entry));
+    ++history.total;
     while (history.entries.size() > maxHistoryLength) history.entries.pop_front();
 }
 

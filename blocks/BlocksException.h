@@ -63,6 +63,8 @@ public:
     static std::vector<std::shared_ptr<const BlocksException>> History();
     static const rx::ReactiveProperty<std::shared_ptr<const BlocksException>>& LastError();
     static void Add(const BlocksException& error);
+    // How many errors were ever recorded: with History, what was recorded since an earlier count.
+    static uint64_t TotalRecorded();
 
     Type type() const { return type_; }
     static const char* TypeName(Type type);

@@ -13,6 +13,7 @@ namespace {
 struct LogHistory {
     std::deque<ScriptValue> entries;
     rx::ReactiveProperty<ScriptValue> last{nullptr};
+    uint64_t total = 0;
 };
 LogHistory& TheLogHistory() {
     static auto* history = new LogHistory();  // process-wide, outlives static destruction
@@ -43,8 +44,11 @@ void DebugModule::Add(const ScriptValue& value) {
     auto& history = TheLogHistory();
     history.last.SetValue(value);
     history.entries.push_back(value);
+    ++history.total;
     while (history.entries.size() > maxHistoryLength) history.entries.pop_front();
 }
+
+uint64_t DebugModule::TotalLogged() { return TheLogHistory().total; }
 
 std::vector<Mapping> DebugModule::Register() {
     return {FuncMap{"log", [](HostCall& call) {

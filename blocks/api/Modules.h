@@ -23,6 +23,8 @@ public:
     static std::vector<ScriptValue> History();
     static const rx::ReactiveProperty<ScriptValue>& LastLog();
     static void Add(const ScriptValue& value);
+    // How many values were ever logged: with History, what was logged since an earlier count.
+    static uint64_t TotalLogged();
 };
 
 // setTimeout, clearTimeout, setInterval, clearInterval, for the current engine.

@@ -20,6 +20,8 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/http/KorvanBackendException.h"
+#include "blocks/BlocksException.h"
+#include "blocks/api/Modules.h"
 #include "backend/pincodes/IProtectedSpacePincodeInputProvider.h"
 #include "core/json/CoreJsonConverters.h"
 #include "core/json/JsonDotNetSerializer.h"
@@ -42,8 +44,8 @@ namespace korvan::tool {
 namespace {
 
 constexpr const char* kUsageText =
-    "usage: korvan open FILE [--json] [--ray OX,OY,OZ,DX,DY,DZ] [--camera-test PX,PY,PZ,FX,FY,FZ]\n"
-    "       korvan open --uuid ID --backend URL [--pincode CODE] [--json] [--ray ...] [--camera-test ...]\n"
+    "usage: korvan open FILE [--json] [--run SECONDS] [--ray OX,OY,OZ,DX,DY,DZ] [--camera-test PX,PY,PZ,FX,FY,FZ]\n"
+    "       korvan open --uuid ID --backend URL [--pincode CODE] [--json] [--run SECONDS] [--ray ...] [--camera-test ...]\n"
     "       korvan --help\n";
 
 using Clock = std::chrono::steady_clock;
@@ -67,6 +69,21 @@ struct Summary {
     std::optional<std::pair<Guid, float>> ray;
     // --camera-test: each visible spot and its share of the image, largest first.
     std::optional<std::vector<KorvanCameraTestResult::Spot>> cameraTest;
+    // What the space's scripts logged, in order.
+    std::vector<std::string> scriptLog;
+    // The scripts' errors; code spot, line and snippet where the error carries them.
+    struct ScriptError {
+        std::string message, codeSpot, snippet;
+        int line = 0;
+    };
+    std::vector<ScriptError> scriptErrors;
+    // --run --json: every spot's pose in the space's frame after the run.
+    struct Pose {
+        Guid uuid;
+        Vector3 position, rotation, scale;  // rotation: Euler angles in degrees
+        bool active = false;
+    };
+    std::optional<std::vector<Pose>> poses;
 };
 
 // Text as it may be printed: valid UTF-8 stays as it is, every byte of a malformed sequence
@@ -129,6 +146,26 @@ void PrintJson(const Summary& summary, std::ostream& out) {
         for (const auto& spot : *summary.cameraTest)
             json["cameraTest"].push_back({{"uuid", spot.Uuid.ToString()}, {"share", spot.ScreenFillPercentage}});
     }
+    json["scriptLog"] = nlohmann::ordered_json::array();
+    for (const auto& line : summary.scriptLog) json["scriptLog"].push_back(Printable(line));
+    json["scriptErrors"] = nlohmann::ordered_json::array();
+    for (const auto& error : summary.scriptErrors) {
+        nlohmann::ordered_json entry = {{"message", Printable(error.message)}};
+        if (!error.codeSpot.empty()) {
+            entry["codeSpot"] = Printable(error.codeSpot);
+            entry["line"] = error.line;
+            entry["snippet"] = Printable(error.snippet);
+        }
+        json["scriptErrors"].push_back(std::move(entry));
+    }
+    if (summary.poses) {
+        json["poses"] = nlohmann::ordered_json::object();
+        for (const auto& pose : *summary.poses)
+            json["poses"][pose.uuid.ToString()] = {{"position", ToJson(pose.position)},
+                                                   {"rotation", ToJson(pose.rotation)},
+                                                   {"scale", ToJson(pose.scale)},
+                                                   {"active", pose.active}};
+    }
     out << json.dump(2) << "\n";
 }
 
@@ -160,6 +197,9 @@ void PrintText(const Summary& summary, std::ostream& out) {
             out << "camera test: " << spot.Uuid.ToString() << " " << fmt::format("{:g}", spot.ScreenFillPercentage)
                 << "\n";
     }
+    for (const auto& line : summary.scriptLog) out << "script log: " << Printable(line) << "\n";
+    // The message names the code spot and shows the line and its snippet.
+    for (const auto& error : summary.scriptErrors) out << "script error: " << Printable(error.message) << "\n";
     for (const auto& error : summary.errors) out << "error: " << Printable(error) << "\n";
 }
 
@@ -300,6 +340,18 @@ public:
         return true;
     }
 
+    // Steps frames of a 60th of a second until `seconds` of frame time have passed, as fast as they
+    // run; false when `deadline` came first.
+    bool StepFrameTime(double seconds, Clock::time_point deadline) {
+        constexpr double kFrame = 1.0 / 60.0;
+        for (double done = 0.0; done < seconds; done += kFrame) {
+            if (Clock::now() >= deadline) return false;
+            runtime_.Step(kFrame);
+        }
+        lastStep_ = Clock::now();
+        return true;
+    }
+
 private:
     engine::Runtime runtime_;
     Clock::time_point lastStep_ = Clock::now();
@@ -418,12 +470,51 @@ int LoadAndReport(HeadlessRuntime& runtime, engine::Ref<KorvanSpace> space, Cloc
     auto profiler = std::make_shared<SpotProfilerStats>();
     model->GetProfilerStats().Execute(profiler);
     summary.profiler = *profiler;
-    if (options.ray || options.cameraTest) {
-        // Tests see what the viewer shows once the space is placed: its final view, in which the
-        // spots show their content instead of their previews. One frame applies the change.
+    {
+        // The space as the viewer shows it once placed: its final view, in which the spots show
+        // their content instead of their previews and the scripts run. Two frames start the
+        // scripts and apply the change; --run goes on in frame time.
+        const uint64_t logsBefore = blocks::DebugModule::TotalLogged();
+        const uint64_t errorsBefore = blocks::BlocksException::TotalRecorded();
         space->SetViewState(KorvanSpace::ViewStates::Final);
         int frames = 0;
-        runtime.StepUntil([&] { return ++frames > 1; }, deadline);
+        runtime.StepUntil([&] { return ++frames > 2; }, deadline);
+        if (options.runSeconds) runtime.StepFrameTime(*options.runSeconds, deadline);
+        // The histories keep the newest 100 of each.
+        const auto logs = blocks::DebugModule::History();
+        const auto logCount = std::min<uint64_t>(blocks::DebugModule::TotalLogged() - logsBefore, logs.size());
+        for (auto it = logs.end() - static_cast<std::ptrdiff_t>(logCount); it != logs.end(); ++it)
+            summary.scriptLog.push_back(it->is_string() ? it->get<std::string>() : it->dump());
+        const auto errors = blocks::BlocksException::History();
+        const auto errorCount =
+            std::min<uint64_t>(blocks::BlocksException::TotalRecorded() - errorsBefore, errors.size());
+        for (auto it = errors.end() - static_cast<std::ptrdiff_t>(errorCount); it != errors.end(); ++it) {
+            Summary::ScriptError entry;
+            entry.message = (*it)->what();
+            if (const auto& info = (*it)->debugInfo()) {
+                entry.codeSpot = info->spotName;
+                entry.line = info->lineNumber;
+                entry.snippet = info->codeSnippet;
+            }
+            summary.scriptErrors.push_back(std::move(entry));
+        }
+    }
+    if (options.runSeconds && options.json) {
+        summary.poses.emplace();
+        for (const auto& spot : model->Spots()) {
+            Summary::Pose pose;
+            pose.uuid = spot->Uuid();
+            if (auto object = spot->SceneObject()) {
+                const auto& transform = object->GetTransform();
+                Quaternion rotation;
+                SpaceUtility::WorldToLocal(*model, transform, pose.position, rotation);
+                pose.rotation = glm::degrees(glm::eulerAngles(rotation));
+                const float spaceScale = model->Scale().Value();
+                pose.scale = spaceScale != 0.0f ? transform.LossyScale() / spaceScale : transform.LossyScale();
+            }
+            pose.active = spot->IsActive().Value();
+            summary.poses->push_back(pose);
+        }
     }
     if (options.ray) summary.ray = TestRay(*model, *options.ray, options.rayDistance);
     if (options.cameraTest) summary.cameraTest = TestCamera(*model, *options.cameraTest);
@@ -543,6 +634,18 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             ++i;  // its value, read above
         } else if (argument == "--json") {
             options.json = true;
+        } else if (argument == "--run") {
+            double seconds = -1.0;
+            if (i + 1 < rest.size()) {
+                const std::string& text = rest[++i];
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+                if (error != std::errc() || end != text.data() + text.size()) seconds = -1.0;
+            }
+            if (!(seconds >= 0.0 && seconds <= 86400.0)) {
+                err << "korvan: --run takes the seconds to run after the load, from 0 to 86400\n" << kUsageText;
+                return kUsage;
+            }
+            options.runSeconds = seconds;
         } else if (argument == "--ray" || argument == "--camera-test") {
             const bool ray = argument == "--ray";
             const char* shape = ray ? "OX,OY,OZ,DX,DY,DZ" : "PX,PY,PZ,FX,FY,FZ";

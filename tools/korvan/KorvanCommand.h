@@ -1,8 +1,8 @@
 #pragma once
 // The `korvan` program's commands, apart from main() so that tests can run them.
 //
-//   korvan open FILE [--json] [--ray OX,OY,OZ,DX,DY,DZ] [--camera-test PX,PY,PZ,FX,FY,FZ]
-//   korvan open --uuid ID --backend URL [--pincode CODE] [--json] [--ray ...] [--camera-test ...]
+//   korvan open FILE [--json] [--run SECONDS] [--ray OX,OY,OZ,DX,DY,DZ] [--camera-test PX,PY,PZ,FX,FY,FZ]
+//   korvan open --uuid ID --backend URL [--pincode CODE] [--json] [--run SECONDS] [--ray ...] [--camera-test ...]
 //
 // `open` starts the headless runtime, takes the space record from FILE (JSON) or fetches the
 // space ID from the backend at URL (its base address, e.g. https://host/api/v2) through
@@ -11,8 +11,12 @@
 // and spots created, spots per type, skipped spots, errors). CODE answers a protected space's
 // pincode question; it is never remembered. After loading, --ray reports the spot a ray from O
 // along D meets first and its estimated distance, and --camera-test each spot a player camera at P
-// looking along F sees and its share of the image; both in metres in the space's frame. `korvan
-// --help` prints the usage.
+// looking along F sees and its share of the image; both in metres in the space's frame. Once
+// loaded, the space is shown in its final view, so that its scripts start; their log values and
+// errors (with the code spot, line and snippet) are part of the summary. --run keeps the frame
+// loop going for SECONDS of frame time at 60 frames a second, without waiting for the real clock,
+// and with --json the summary then holds each spot's pose in the space's frame. `korvan --help`
+// prints the usage.
 
 #include <cstdint>
 #include <iosfwd>
@@ -65,6 +69,8 @@ struct OpenOptions {
     float rayDistance = 1000.0f;
     // --camera-test: where the player camera stands and where it looks.
     std::optional<PointAndDirection> cameraTest;
+    // --run: frame-time seconds to run after the load.
+    std::optional<double> runSeconds;
 };
 
 // Runs the command line (without the program name); output goes to `out`, diagnostics to `err`.

@@ -20,6 +20,7 @@ using korvan::testing::LoopbackReply;
 using korvan::testing::LoopbackServer;
 using korvan::testing::RecordedRequest;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -239,6 +240,33 @@ TEST_F(KorvanCommandTest, ARayAndACameraTestFindAModelOfTheSpace) {
     EXPECT_GT(summary["cameraTest"][0]["share"].get<double>(), 0.0);
 }
 
+TEST_F(KorvanCommandTest, ScriptsRunAfterTheLoadAndTheirOutputAndPosesAreReported) {
+    OpenOptions options = Options(true);
+    options.file = std::string(KORVAN_SOURCE_DIR) + "/testdata/blocks/scripted-timers.json";
+    options.runSeconds = 1.0;
+    EXPECT_EQ(Open(options), kLoaded);
+    auto summary = Summary();
+    EXPECT_EQ(summary["scriptLog"], nlohmann::json::parse(R"(["start", "three"])"));
+    ASSERT_EQ(summary["scriptErrors"].size(), 2u);
+    const auto& broken = summary["scriptErrors"][0];
+    EXPECT_EQ(broken["codeSpot"], "Broken");
+    EXPECT_EQ(broken["line"], 2);
+    EXPECT_EQ(broken["snippet"], "001 var a = 1;\n002 missing();\n003 var b = 2;");
+    EXPECT_THAT(summary["scriptErrors"][1]["message"].get<std::string>(),
+                HasSubstr("[ApplicationError] Korvan Blocks error: The script ran past its instruction budget in Runaway"));
+    const auto& marker = summary["poses"]["b10c0000-0000-4000-8000-000000000104"];
+    EXPECT_EQ(marker["position"], nlohmann::json::parse(R"({"x": 1, "y": 2, "z": 3})"));
+    EXPECT_EQ(marker["scale"], nlohmann::json::parse(R"({"x": 2, "y": 2, "z": 2})"));
+    EXPECT_EQ(summary["poses"].size(), 4u);
+
+    options.json = false;
+    options.runSeconds.reset();
+    EXPECT_EQ(Open(options), kLoaded);
+    EXPECT_THAT(out.str(), HasSubstr("script log: start\n"));
+    EXPECT_THAT(out.str(), HasSubstr("Broken (Line 2, Column 0)\n001 var a = 1;\n002 missing();"));
+    EXPECT_THAT(out.str(), Not(HasSubstr("poses")));
+}
+
 TEST(KorvanCommandLine, MalformedVectorsAreWrongUsage) {
     const std::vector<std::string> wrong = {
         "",           "1,2,3",     "1,2,3,4,5,6,7", "a,b,c,d,e,f", "1,2,3,0,0,0",
@@ -276,6 +304,9 @@ TEST(KorvanCommandLine, RefusesWhatItDoesNotUnderstand) {
     EXPECT_EQ(korvan::tool::Run({"close", "x.json"}, out, err), kUsage);
     EXPECT_EQ(korvan::tool::Run({"open"}, out, err), kUsage);
     EXPECT_EQ(korvan::tool::Run({"open", "a.json", "b.json"}, out, err), kUsage);
+    for (const char* seconds : {"-1", "soon", "1e9", "2s"})
+        EXPECT_EQ(korvan::tool::Run({"open", "a.json", "--run", seconds}, out, err), kUsage) << seconds;
+    EXPECT_EQ(korvan::tool::Run({"open", "a.json", "--run"}, out, err), kUsage);
     EXPECT_EQ(korvan::tool::Run({"open", "a.json", "--yaml"}, out, err), kUsage);
     EXPECT_THAT(err.str(), HasSubstr("usage: korvan open FILE [--json]"));
     EXPECT_THAT(err.str(), HasSubstr("korvan open --uuid ID --backend URL [--pincode CODE] [--json]"));
