@@ -1,5 +1,6 @@
 #include "sdk/BuiltInSpotTemplates.h"
 
+#include "spots/audio/AudioSpot.h"
 #include "spots/augmentedimage/AugmentedImageSpot.h"
 #include "spots/code/BlocksSpotInstaller.h"
 #include "spots/gltf/GLTFSpot.h"
@@ -26,6 +27,8 @@ std::shared_ptr<SpotTemplates> BuiltInSpotTemplates() {
     RegisterObjModelSpotStates(templates->States);
     templates->Text3DSpotTemplate = Text3DSpotTemplate();
     RegisterText3DSpotStates(templates->States);
+    templates->AudioSpotTemplate = AudioSpotTemplate();
+    RegisterAudioSpotStates(templates->States);
     templates->UnknownSpotTemplate = UnknownSpotTemplate();
     templates->VideoSpotTemplate = VideoSpotTemplate();
     RegisterVideoSpotStates(templates->States);

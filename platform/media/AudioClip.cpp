@@ -45,4 +45,11 @@ void AudioClip::SetData(std::span<const float> data, int offsetFrames) {
     std::copy(data.begin(), data.end(), samples_.begin() + static_cast<std::ptrdiff_t>(start));
 }
 
+void AudioClip::Destroy() {
+    destroyed_ = true;
+    frames_ = 0;
+    samples_.clear();
+    samples_.shrink_to_fit();
+}
+
 }  // namespace korvan::media

@@ -35,6 +35,11 @@ public:
     // Overwrites data.size() values starting at sample frame `offsetFrames`; same range rule.
     void SetData(std::span<const float> data, int offsetFrames);
 
+    // Frees the samples at once: the clip keeps its name and shape but holds no frames (Samples()
+    // and Length() read 0), so sources that still hold it play nothing.
+    void Destroy();
+    bool IsDestroyed() const { return destroyed_; }
+
 private:
     AudioClip(std::string name, int frames, int channels, int frequency, bool is3D, bool stream);
     size_t CheckedStart(size_t count, int offsetFrames) const;
@@ -45,6 +50,7 @@ private:
     int frequency_;
     bool is3D_;
     bool stream_;
+    bool destroyed_ = false;
     std::vector<float> samples_;
 };
 
