@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/di/GameObjectContext.h"
 #include "platform/engine/Log.h"
@@ -12,6 +13,8 @@
 #include "platform/media/AudioDecoder.h"
 #include "platform/rx/FrameOperators.h"
 #include "platform/rx/Combining.h"
+#include "platform/rx/Creation.h"
+#include "platform/rx/MainThreadQueue.h"
 #include "spots/assets/AssetDownloaderUtils.h"
 
 namespace korvan {
@@ -22,20 +25,46 @@ bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\f
 
 }  // namespace
 
+namespace {
+
+// Decodes on a worker of its own and delivers on the main thread; the worker holds only the bytes
+// and reaches the subscriber through the main-thread queue. Leaving before the end drops the
+// result.
+rx::Observable<std::shared_ptr<media::AudioClip>> DecodeOnWorker(std::shared_ptr<ByteArray> bytes, std::string uri) {
+    using Result = std::shared_ptr<media::AudioClip>;
+    return rx::Observable<Result>::Create([bytes = std::move(bytes), uri = std::move(uri)](const rx::ObserverPtr<Result>& observer) {
+        auto receiver = std::make_shared<rx::ObserverPtr<Result>>(observer);
+        auto queue = rx::MainThread().Queue();
+        std::thread([weak = std::weak_ptr<rx::ObserverPtr<Result>>(receiver), bytes, uri, queue] {
+            auto clip = std::make_shared<Result>();
+            std::string failure;
+            try {
+                *clip = media::DecodeAudio(*bytes, media::AudioTypeFromFileName(uri), AssetDownloaderUtils::FileNameOf(uri));
+            } catch (const std::exception& error) {
+                failure = error.what();
+            }
+            queue->Post([weak, clip, failure, uri] {
+                auto observer = weak.lock();
+                if (!observer || !*observer) return;
+                if (!failure.empty())
+                    Log::Warning("The download of {} gave no asset: {}", AssetDownloaderUtils::StripQueryFromUri(uri), failure);
+                auto target = *observer;
+                target->OnNext(*clip);
+                target->OnCompleted();
+            });
+        }).detach();
+        return Disposable::Create([receiver] { receiver->reset(); });
+    });
+}
+
+}  // namespace
+
 rx::Observable<std::shared_ptr<media::AudioClip>> AudioClipDownloader::DownloadAsset(const std::string& uri,
                                                                                     std::function<void(float)> progress) {
-    const media::AudioType type = media::AudioTypeFromFileName(uri);
     return bytes_->DownloadAsset(uri, std::move(progress))
-        .Select([uri, type](const std::shared_ptr<ByteArray>& bytes) -> std::shared_ptr<media::AudioClip> {
-            if (!bytes) return nullptr;
-            const std::string name = AssetDownloaderUtils::FileNameOf(uri);
-            try {
-                return media::DecodeAudio(*bytes, type, name);
-            } catch (const std::exception& error) {
-                Log::Warning("The download of {} gave no asset: {}", AssetDownloaderUtils::StripQueryFromUri(uri),
-                             error.what());
-                return nullptr;
-            }
+        .SelectMany([uri](const std::shared_ptr<ByteArray>& bytes) -> rx::Observable<std::shared_ptr<media::AudioClip>> {
+            if (!bytes || bytes->empty()) return rx::Return(std::shared_ptr<media::AudioClip>());
+            return DecodeOnWorker(bytes, uri);
         });
 }
 

@@ -23,9 +23,9 @@
 
 namespace korvan {
 
-// Audio clips from their urls: the bytes from the bytes downloader, decoded in the format of the
-// url's extension. Bytes that do not decode give no clip, logged as a warning with the url
-// (without its query) and the reason.
+// Audio clips from their urls: the bytes from the bytes downloader, decoded on a worker in the
+// format of the url's extension and delivered on the main thread. Bytes that do not decode give
+// no clip, logged as a warning with the url (without its query) and the reason.
 class AudioClipDownloader final : public IAssetDownloader<media::AudioClip> {
 public:
     using Inject = di::Inject<IAssetDownloader<ByteArray>>;
