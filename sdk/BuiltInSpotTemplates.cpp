@@ -1,5 +1,6 @@
 #include "sdk/BuiltInSpotTemplates.h"
 
+#include "spots/assetpackage/AssetBundleSpot.h"
 #include "spots/audio/AudioSpot.h"
 #include "spots/augmentedimage/AugmentedImageSpot.h"
 #include "spots/code/BlocksSpotInstaller.h"
@@ -29,6 +30,8 @@ std::shared_ptr<SpotTemplates> BuiltInSpotTemplates() {
     RegisterText3DSpotStates(templates->States);
     templates->AudioSpotTemplate = AudioSpotTemplate();
     RegisterAudioSpotStates(templates->States);
+    templates->AssetBundleSpotTemplate = AssetBundleSpotTemplate();
+    RegisterAssetBundleSpotStates(templates->States);
     templates->UnknownSpotTemplate = UnknownSpotTemplate();
     templates->VideoSpotTemplate = VideoSpotTemplate();
     RegisterVideoSpotStates(templates->States);

@@ -8,6 +8,7 @@
 #include "core/player/PlayerCamera.h"
 #include "sdk/DefaultSpaceSwitchActionHandler.h"
 #include "sdk/KorvanSDK.h"
+#include "spots/assetpackage/AssetBundleDownloader.h"
 #include "spots/assets/AssetCaches.h"
 #include "spots/assets/AssetDownloaders.h"
 #include "spots/assets/AssetInstallers.h"
@@ -45,6 +46,7 @@ void KorvanCoreInstaller::Install() {
     container.Install<SpaceInstaller>();
     container.Install<CacheClearingInstaller>();
     container.Install<DownloadersInstaller>();
+    container.Install<AssetPackageInstaller>();
     container.Install<BackendInstaller>();
     container.Install<HitTestingInstaller>();
 

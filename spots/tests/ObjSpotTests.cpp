@@ -21,6 +21,7 @@
 #include "platform/testing/TestRuntime.h"
 #include "spots/obj/OBJLoading.h"
 #include "spots/obj/OBJModelSpot.h"
+#include "spots/tests/FakeBytesDownloader.h"
 #include "spots/tests/ShaderBundleFixtures.h"
 
 namespace korvan {
@@ -79,28 +80,6 @@ TEST(ObjReader, MtlMaterialsKeepTheirNamesColoursAndMaps) {
 }
 
 // ---- fakes and the spot fixture
-
-// Serves bytes by url after a number of frames (one unless told), reporting 0.5 first; an
-// unknown url fails.
-class FakeBytesDownloader final : public IAssetDownloader<ByteArray> {
-public:
-    std::map<std::string, ByteArray> files;
-    std::map<std::string, int> frames;
-    std::vector<std::string> asked;
-
-    rx::Observable<std::shared_ptr<ByteArray>> DownloadAsset(const std::string& uri,
-                                                             std::function<void(float)> progress) override {
-        asked.push_back(uri);
-        auto found = files.find(uri);
-        if (found == files.end()) return rx::Throw<std::shared_ptr<ByteArray>>(std::runtime_error("404 for " + uri));
-        if (progress) progress(0.5f);
-        const int wait = frames.count(uri) ? frames[uri] : 1;
-        return rx::NextFrame().DelayFrame(wait - 1).Select([bytes = found->second, progress](const rx::Unit&) {
-            if (progress) progress(1.0f);
-            return std::make_shared<ByteArray>(bytes);
-        });
-    }
-};
 
 // Makes a 2 x 2 texture named after its url.
 class FakeTextureDownloader final : public IAssetDownloader<render::Texture2D> {
@@ -182,7 +161,7 @@ protected:
     }
 
     testing::TestRuntime runtime;
-    std::shared_ptr<FakeBytesDownloader> bytes = std::make_shared<FakeBytesDownloader>();
+    std::shared_ptr<testing::FakeBytesDownloader> bytes = std::make_shared<testing::FakeBytesDownloader>();
     std::shared_ptr<FakeTextureDownloader> textures = std::make_shared<FakeTextureDownloader>();
     std::shared_ptr<di::DiContainer> project = di::DiContainer::Create();
 };
