@@ -13,7 +13,9 @@
 #include "platform/di/GameObjectContext.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/media/AudioSource.h"
+#include "platform/testing/LoopbackServer.h"
 #include "platform/testing/TestRuntime.h"
+#include "spots/assets/AssetDownloaders.h"
 #include "spots/assetpackage/AssetBundleDownloader.h"
 #include "spots/assetpackage/AssetBundleSpot.h"
 #include "spots/assetpackage/AssetPackage.h"
@@ -366,6 +368,38 @@ TEST_F(AssetPackageSpotTest, AnOpenSceneIsNotOpenedAgainForTheSamePackage) {
     ASSERT_EQ(results[1].size(), 1u);
     EXPECT_EQ(results[1][0]->Name(), "chair");
     EXPECT_EQ(OpenScenes("http://packages/twice.zip"), 1);
+}
+
+// Through the app's bytes downloader from a loopback server.
+TEST(AssetPackageLoopback, APackageDownloadsAndUnpacksIntoTheSpot) {
+    testing::TestRuntime runtime;
+    testing::LoopbackServer server;
+    const auto package = Package({{"format", 1}, {"scenes", {{{"path", "scenes/garden.glb"}}}},
+                                  {"assets", {Template("chair", "templates/chair.glb")}}});
+    server.On("GET", "/packages/garden.zip").Reply(200, std::string(package.begin(), package.end()), "application/zip");
+    auto project = di::DiContainer::Create();
+    project->Bind<IAssetDownloader<ByteArray>>().To<BytesDownloader>().AsSingle();
+    project->Install<CacheClearingInstaller>();
+    project->Install<AssetPackageInstaller>();
+    project->Bind<ILocalizationProvider>().To<LocalizationProvider>().AsSingle();
+    project->Bind<ISpaceInputModel>().To<SpaceInputModel>().AsSingle();
+    project->Bind<ActionFactory>().FromInstance(std::static_pointer_cast<ActionFactory>(std::make_shared<NoActions>()));
+    project->Initialize();
+    const nlohmann::json json = {{"type", 9}, {"uuid", Guid::NewGuid().ToString()},
+                                 {"standalonePackage", server.Url("/packages/garden.zip")}};
+    auto record = std::dynamic_pointer_cast<AssetBundleSpotResponse>(
+        testing::CoreSerializer().Deserialize<std::shared_ptr<SpotResponse>>(json.dump()));
+    auto spot = std::dynamic_pointer_cast<AssetBundleSpotModel>(
+        di::CreateFromTemplate<ISpotModel>(*project, *AssetBundleSpotTemplate(), nullptr, record));
+    spot->Load().Execute();
+    ASSERT_TRUE(runtime.RunUntil([&] { return spot->LoadState().Value() != LoadStates::Loading; }));
+    ASSERT_EQ(spot->LoadState().Value(), LoadStates::Loaded);
+    ASSERT_TRUE(spot->SceneObjects().Value());
+    ASSERT_EQ(spot->SceneObjects().Value()->size(), 2u);
+    EXPECT_EQ(spot->SceneObjects().Value()->at(0)->Name(), "garden");
+    EXPECT_EQ(server.Requests("GET", "/packages/garden.zip").size(), 1u);
+    spot->Dispose();
+    project->Dispose();
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/rx/Creation.h"
 #include "platform/rx/FrameOperators.h"
+#include "platform/testing/LoopbackServer.h"
 #include "platform/testing/TestRuntime.h"
+#include "spots/assets/AssetDownloaders.h"
 #include "spots/obj/OBJLoading.h"
 #include "spots/obj/OBJModelSpot.h"
 #include "spots/tests/FakeBytesDownloader.h"
@@ -362,6 +364,48 @@ TEST_F(ObjSpotTest, TheSamplesLoadOrFailClearly) {
             EXPECT_EQ(name == "OBJDefault", c.mtl == nullptr) << name;
         }
     }
+}
+
+// The same files through the app's bytes and texture downloaders from a loopback server.
+TEST(ObjLoopback, AModelWithItsMaterialsAndTextureComesFromTheServer) {
+    testing::TestRuntime runtime;
+    testing::LoopbackServer server;
+    auto text = [](const fs::path& path) { return testing::ReadFile(path); };
+    render::Texture2D skin(2, 2);
+    const auto png = skin.EncodeToPNG();
+    server.On("GET", "/models/tall.obj").Reply(200, text(kFixtures / "tall.obj"));
+    server.On("GET", "/models/tall.mtl").Reply(200, text(kFixtures / "tall.mtl"));
+    server.On("GET", "/textures/skin.png").Reply(200, std::string(png.begin(), png.end()), "image/png");
+
+    auto project = di::DiContainer::Create();
+    project->Bind<IAssetDownloader<ByteArray>>().To<BytesDownloader>().AsSingle();
+    project->Bind<IAssetDownloader<render::Texture2D>>().To<Texture2DDownloader>().AsSingle();
+    project->Bind<ILocalizationProvider>().To<LocalizationProvider>().AsSingle();
+    project->Bind<ISpaceInputModel>().To<SpaceInputModel>().AsSingle();
+    project->Bind<ActionFactory>().FromInstance(std::static_pointer_cast<ActionFactory>(std::make_shared<NoActions>()));
+    project->Initialize();
+    const nlohmann::json json = {
+        {"type", 7},
+        {"uuid", Guid::NewGuid().ToString()},
+        {"objUrl", server.Url("/models/tall.obj")},
+        {"size", {{"x", 1}, {"y", 1}, {"z", 1}}},
+        {"objMtls", {{{"name", "tall.mtl"}, {"url", server.Url("/models/tall.mtl")}}}},
+        {"objTextures", {{{"name", "textures/skin.png"}, {"url", server.Url("/textures/skin.png")}}}},
+    };
+    auto record = std::dynamic_pointer_cast<OBJModelSpotResponse>(
+        testing::CoreSerializer().Deserialize<std::shared_ptr<SpotResponse>>(json.dump()));
+    auto spot = std::dynamic_pointer_cast<OBJModelSpotModel>(
+        di::CreateFromTemplate<ISpotModel>(*project, *ObjModelSpotTemplate(), nullptr, record));
+    spot->Load().Execute();
+    ASSERT_TRUE(runtime.RunUntil([&] { return spot->LoadState().Value() != LoadStates::Loading; }));
+    ASSERT_EQ(spot->LoadState().Value(), LoadStates::Loaded);
+    auto renderers = spot->OBJModel().Value()->GetComponentsInChildren<render::Renderer>(true);
+    ASSERT_EQ(renderers.size(), 2u);
+    EXPECT_TRUE(renderers[0]->SharedMaterial()->GetMainTexture());
+    auto& content = spot->SceneObject()->GetComponent<OBJModelSpotView>()->ContentContainer->GetTransform();
+    EXPECT_TRUE(Approximately(content.LocalScale(), Vector3(-0.5f, 0.5f, 0.5f)));
+    spot->Dispose();
+    project->Dispose();
 }
 
 TEST(SharedOBJLoaderDestination, SpotsWithTheSameUrlsShareAFileAndAnyOtherUrlMovesIt) {
