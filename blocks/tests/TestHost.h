@@ -51,6 +51,7 @@ public:
     ScriptValue InvokeJSWithContext(BlocksEngine* engine, const std::string& name,
                                     const std::vector<ScriptValue>& parameters) override {
         current = engine;
+        engine->ResetConstraints();
         return engine->Invoke(name, parameters);
     }
     bool InvokeWithContext(BlocksEngine* engine, const std::function<void()>& action) override {
