@@ -137,4 +137,72 @@ void EventModule::SetEventParameters(BlocksEvents event, ISpotModel* spot, const
     }
 }
 
+
+namespace {
+using namespace docs;
+constexpr const char* kSince = "1.0.0";
+std::shared_ptr<BDParam> Param(const char* name, const char* description, BDType type,
+                               BDBlocklyFlags blockly = BDBlocklyFlags::None) {
+    return std::make_shared<BDParam>(kSince, name, description, type, BDAttribute::Read, blockly);
+}
+}  // namespace
+
+docs::BDModule DebugModule::GetDocumentation() {
+    return BDModule(kSince, "DebugModule", "Writing values to the log.",
+                    {std::make_shared<BDFunc>(kSince, "log", BDType::None, "Writes a value to the log.",
+                                              std::vector{Param("value", "What to write.", BDType::Object)}, true,
+                                              BDBlocklyFlags::StatementConnector)});
+}
+
+docs::BDModule TimeModule::GetDocumentation() {
+    const auto callback = [] {
+        return Param("callback", "The function to run.", BDType::Function, BDBlocklyFlags::EventHandler);
+    };
+    const auto clear = [](const char* name) {
+        return std::make_shared<BDFunc>(kSince, name, BDType::None, "Stops a timer; an unknown handle is ignored.",
+                                        std::vector{Param("handle", "The timer's handle.", BDType::BigInt)}, true,
+                                        BDBlocklyFlags::StatementConnector);
+    };
+    const auto flags = BDBlocklyFlags::StatementConnector | BDBlocklyFlags::IgnoreStatementOutput;
+    return BDModule(
+        kSince, "TimeModule", "Timers; an engine may own 19 at a time.",
+        {std::make_shared<BDFunc>(kSince, "setTimeout", BDType::BigInt, "Runs the function once after the delay.",
+                                  std::vector{callback(), Param("delay", "Milliseconds.", BDType::Number)}, true, flags),
+         clear("clearTimeout"),
+         std::make_shared<BDFunc>(kSince, "setInterval", BDType::BigInt,
+                                  "Runs the function on the next frame and then every interval.",
+                                  std::vector{callback(), Param("interval", "Milliseconds.", BDType::Number)}, true,
+                                  flags),
+         clear("clearInterval")});
+}
+
+docs::BDModule NetworkModule::GetDocumentation() {
+    const auto call = [](const char* name, const char* description) {
+        return std::make_shared<BDFunc>(
+            kSince, name, BDType::None, description,
+            std::vector{Param("call", "A call of a global function with literal arguments, such as f(1, \"a\").",
+                              BDType::String)},
+            false, BDBlocklyFlags::StatementConnector);
+    };
+    return BDModule(kSince, "NetworkModule", "Calls to the other members of a group.",
+                    {std::make_shared<BDObject>(
+                        kSince, "Net", "The members of the group.", true,
+                        std::vector<DocPtr>{call("others", "Runs the call at every other member."),
+                                            call("everyone", "Runs the call here at once and at every other member.")})});
+}
+
+docs::BDModule EventModule::GetDocumentation() {
+    const auto handler = [](const char* name, const char* description) {
+        return std::make_shared<BDFunc>(
+            kSince, name, BDType::None, description,
+            std::vector{Param("event", "The event: type, spot, position.", BDType::Object,
+                              BDBlocklyFlags::EventHandlerParameter)},
+            false, BDBlocklyFlags::EventHandler);
+    };
+    return BDModule(kSince, "EventModule", "Functions a script declares to handle events of spots.",
+                    {handler("onClick", "Called when a spot is clicked."),
+                     handler("onStateChanged", "Called for every spot when the shared state changed."),
+                     handler("onCollision", "Called when a spot collides.")});
+}
+
 }  // namespace korvan::blocks

@@ -9,6 +9,7 @@
 
 #include "blocks/BlocksEngine.h"
 #include "blocks/api/BlocksAPIBaseModule.h"
+#include "blocks/api/documentation/Documentation.h"
 #include "platform/rx/ReactiveProperty.h"
 
 namespace korvan::blocks {
@@ -16,6 +17,7 @@ namespace korvan::blocks {
 // `log(value)`: writes the value to the log and keeps the newest 100 values process-wide.
 class DebugModule final : public BlocksAPIBaseModule {
 public:
+    static docs::BDModule GetDocumentation();
     static constexpr size_t maxHistoryLength = 100;
     using BlocksAPIBaseModule::BlocksAPIBaseModule;
     std::vector<Mapping> Register() override;
@@ -30,6 +32,7 @@ public:
 // setTimeout, clearTimeout, setInterval, clearInterval, for the current engine.
 class TimeModule final : public BlocksAPIBaseModule {
 public:
+    static docs::BDModule GetDocumentation();
     using BlocksAPIBaseModule::BlocksAPIBaseModule;
     std::vector<Mapping> Register() override;
 };
@@ -38,6 +41,7 @@ public:
 // once and queues it.
 class NetworkModule final : public BlocksAPIBaseModule {
 public:
+    static docs::BDModule GetDocumentation();
     using BlocksAPIBaseModule::BlocksAPIBaseModule;
     std::vector<Mapping> Register() override;
 };
@@ -45,6 +49,7 @@ public:
 // The parameters of the event being run, handed to custom handlers, and the handler names.
 class EventModule final : public BlocksAPIBaseModule {
 public:
+    static docs::BDModule GetDocumentation();
     using BlocksAPIBaseModule::BlocksAPIBaseModule;
     std::vector<Mapping> Register() override;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "blocks/api/documentation/Documentation.h"
+#include "blocks/tests/TestHost.h"
 
 using namespace korvan::blocks::docs;
 
@@ -89,4 +90,32 @@ TEST(DocumentationTest, IndentersNestAndPadByFourBlanks) {
         EXPECT_EQ(DocTools::Indenter::Indent("x", -1), "x");
     }
     EXPECT_EQ(DocTools::Indenter::Level(), 0);
+}
+
+TEST(DocumentationTest, EveryModuleDocumentsWhatItPublishes) {
+    using namespace korvan::blocks;
+    korvan::blocks::testing::TestHost host;
+    const std::vector<DocPtr> docs{std::make_shared<BDModule>(DebugModule::GetDocumentation()),
+                                   std::make_shared<BDModule>(TimeModule::GetDocumentation()),
+                                   std::make_shared<BDModule>(NetworkModule::GetDocumentation()),
+                                   std::make_shared<BDModule>(EventModule::GetDocumentation())};
+    for (const auto& module : host.modules()) {
+        for (const auto& mapping : module->Register()) {
+            std::string name;
+            if (const auto* func = std::get_if<FuncMap>(&mapping)) name = func->javascriptKeyword;
+            if (const auto* handler = std::get_if<EventHandlerMap>(&mapping)) name = handler->javascriptFunction;
+            if (const auto* object = std::get_if<ClassMap>(&mapping)) {
+                const BDObject* found = nullptr;
+                ASSERT_TRUE(DocTools::FindInDocs<BDObject>(object->javascriptObjectName, docs, found));
+                for (const auto& [member, function] : object->classObject->Members()) {
+                    const BDFunc* documented = nullptr;
+                    EXPECT_TRUE(DocTools::FindInDocs<BDFunc>(member, {std::make_shared<BDObject>(*found)}, documented))
+                        << member;
+                }
+                continue;
+            }
+            const BDFunc* found = nullptr;
+            EXPECT_TRUE(DocTools::FindInDocs<BDFunc>(name, docs, found)) << name;
+        }
+    }
 }
