@@ -99,8 +99,9 @@ struct Interpreter::Impl {
     static duk_ret_t Trampoline(duk_context* context) {
         Impl* impl = Of(context);
         const int status = impl->Dispatch(context, duk_get_current_magic(context));
-        if (status == -1) return duk_error(context, DUK_ERR_ERROR, "%s", impl->throwMessage.c_str());
-        if (status == -2) return duk_error(context, DUK_ERR_ERROR, "host function failed");
+        // Without a C file and line, the error carries the calling script's line.
+        if (status == -1) duk_error_raw(context, DUK_ERR_ERROR, nullptr, 0, "%s", impl->throwMessage.c_str());
+        if (status == -2) duk_error_raw(context, DUK_ERR_ERROR, nullptr, 0, "host function failed");
         return status;
     }
 

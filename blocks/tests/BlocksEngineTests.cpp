@@ -280,8 +280,9 @@ TEST(BlocksStateTest, RecordsCarryStateAndCallsAndReceivedCallsDoNotTravelOn) {
                                         "function f(n) { got.push(n); Net.others('g()'); }"));
     sender.ExecuteScript("Net.everyone('f(2)'); Net.others('f(3)');");
     EXPECT_EQ(sender.Evaluate("here"), 2);
-    sender.ExecuteScript("Net.others('state = 1')");
+    sender.ExecuteScript("var x = 1;\nNet.others('state = 1')");
     EXPECT_THAT(LastError()->what(), HasSubstr("Net takes a call of a global function"));
+    EXPECT_EQ(LastError()->debugInfo()->lineNumber, 2);  // the script's line, not the host's
 
     auto record = sender.GetState();
     EXPECT_EQ(record->remoteCalls, (std::vector<std::string>{"f(2)", "f(3)"}));
