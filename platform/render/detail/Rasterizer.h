@@ -29,6 +29,9 @@ struct RasterTarget {
     // The rows drawn, [rowBegin, rowEnd): bands of one target can be drawn apart, side by side.
     int rowBegin = 0;
     int rowEnd = 0x7fffffff;
+    // Every triangle in 128-bit edge arithmetic, not only those with far-off vertices: the two
+    // give the same pixels, and tests compare them.
+    bool wideEdges = false;
 };
 
 class Rasterizer {
