@@ -20,6 +20,11 @@ Color32 Opaque(Color32 c) {
     return c;
 }
 
+std::uint32_t PackedRgb(Color32 c) { return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b; }
+Color32 UnpackRgb(std::uint32_t key) {
+    return Color32(static_cast<uint8_t>(key >> 16), static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key), 255);
+}
+
 void Place(engine::Transform& transform, const Vector3& position, const Vector3& forward) {
     transform.SetPositionAndRotation(position, LookRotation(forward));
 }
@@ -55,8 +60,7 @@ void RenderBasedHitTester::Dispose() {
     if (object_) engine::Object::Destroy(engine::Ref<engine::Object>(object_.Get()));
     object_ = nullptr;
     for (auto* texture : {static_cast<render::Texture*>(rayTexture_.get()), static_cast<render::Texture*>(rayReadback_.get()),
-                          static_cast<render::Texture*>(cameraTexture_.get()),
-                          static_cast<render::Texture*>(cameraReadback_.get())}) {
+                          static_cast<render::Texture*>(cameraTexture_.get())}) {
         if (texture && !texture->IsDestroyed()) texture->Destroy();
     }
     counts_.clear();
@@ -196,17 +200,12 @@ bool RenderBasedHitTester::StartCameraTest(const engine::Ref<render::Camera>& so
         std::max(1, static_cast<int>(std::floor(engine::Screen::Height() * settings_->CameraTestRenderScale)));
     // The pair of the last test serves again while the size holds: making one costs as much as
     // drawing the view.
-    const bool reusable = cameraTexture_ && !cameraTexture_->IsDestroyed() && cameraReadback_ &&
-                          !cameraReadback_->IsDestroyed() && cameraTexture_->Width() == width &&
+    const bool reusable = cameraTexture_ && !cameraTexture_->IsDestroyed() && cameraTexture_->Width() == width &&
                           cameraTexture_->Height() == height;
     if (!reusable) {
-        for (auto* texture : {static_cast<render::Texture*>(cameraTexture_.get()),
-                              static_cast<render::Texture*>(cameraReadback_.get())}) {
-            if (texture && !texture->IsDestroyed()) texture->Destroy();
-        }
+        if (cameraTexture_ && !cameraTexture_->IsDestroyed()) cameraTexture_->Destroy();
         cameraTexture_ = std::make_shared<render::RenderTexture>(width, height, 24);
         cameraTexture_->SetFilterMode(render::FilterMode::Point);
-        cameraReadback_ = std::make_shared<render::Texture2D>(width, height, render::TextureFormat::ARGB32, false);
     }
     const auto& from = source->GetTransform();
     camera_->GetTransform().SetPositionAndRotation(from.Position(), from.Rotation());
@@ -215,42 +214,38 @@ bool RenderBasedHitTester::StartCameraTest(const engine::Ref<render::Camera>& so
     return true;
 }
 
-void RenderBasedHitTester::ReadCameraPixels() {
-    auto previous = render::RenderTexture::Active();
-    render::RenderTexture::SetActive(cameraTexture_);
-    cameraReadback_->ReadPixels(
-        Rect{0, 0, static_cast<float>(cameraTexture_->Width()), static_cast<float>(cameraTexture_->Height())}, 0, 0);
-    render::RenderTexture::SetActive(previous);
-    cameraPixels_ = cameraReadback_->GetPixels32();
-}
-
-bool RenderBasedHitTester::BuildCameraResult(CameraTestResult& result) {
+bool RenderBasedHitTester::CountCameraPixels(CameraTestResult& result) {
     counts_.clear();
     entries_->clear();
-    // A run of pixels of one colour is looked up and counted once; alpha (the depth) plays no part.
-    std::optional<Color32> previous;
-    std::shared_ptr<IHitTestable> previousHit;
-    int run = 0;
-    const auto countRun = [&] {
-        if (previousHit && run > 0) counts_[previousHit->Uuid()] += run;
-        run = 0;
-    };
-    for (const Color32 read : cameraPixels_) {
-        const Color32 pixel = Opaque(read);
-        if (previous && *previous == pixel) {
-            ++run;
-            continue;
+    // The pixels are counted where they were drawn, a colour per run of equal pixels; alpha (the
+    // depth) plays no part. Each colour is looked up once, after the count, in order of first sight.
+    const render::detail::TexelView texels = cameraTexture_->Texels();
+    const std::size_t total = static_cast<std::size_t>(texels.width) * texels.height;
+    colorCounts_.clear();
+    colorSlots_.clear();
+    if (texels.floats && total > 0) {
+        const Color* pixel = texels.floats;
+        const Color* const end = pixel + total;
+        while (pixel != end) {
+            const Color& first = *pixel;
+            const Color* runEnd = pixel + 1;
+            while (runEnd != end && runEnd->r == first.r && runEnd->g == first.g && runEnd->b == first.b) ++runEnd;
+            const std::uint32_t key = PackedRgb(Opaque(ToColor32(first)));
+            const auto [slot, added] = colorSlots_.try_emplace(key, colorCounts_.size());
+            if (added) colorCounts_.push_back({key, 0});
+            colorCounts_[slot->second].second += static_cast<int>(runEnd - pixel);
+            pixel = runEnd;
         }
-        countRun();
-        previous = pixel;
-        previousHit = nullptr;
-        if (!IsBlack(pixel)) map_->GetHitTestId(pixel, previousHit);
-        run = 1;
     }
-    countRun();
-    const float total = static_cast<float>(std::max<std::size_t>(1, cameraPixels_.size()));
+    for (const auto& [key, count] : colorCounts_) {
+        const Color32 color = UnpackRgb(key);
+        std::shared_ptr<IHitTestable> hit;
+        if (!IsBlack(color)) map_->GetHitTestId(color, hit);
+        if (hit) counts_[hit->Uuid()] += count;
+    }
+    const float totalPixels = static_cast<float>(std::max<std::size_t>(1, total));
     for (const auto& [uuid, count] : counts_) {
-        entries_->push_back({uuid, std::clamp(static_cast<float>(count) / total, 0.0f, 1.0f)});
+        entries_->push_back({uuid, std::clamp(static_cast<float>(count) / totalPixels, 0.0f, 1.0f)});
     }
     std::sort(entries_->begin(), entries_->end(),
               [](const auto& a, const auto& b) { return a.ScreenFillPercentage > b.ScreenFillPercentage; });
@@ -264,8 +259,7 @@ bool RenderBasedHitTester::CameraTestSync(const engine::Ref<render::Camera>& cam
         return false;
     }
     camera_->Render();
-    ReadCameraPixels();
-    return BuildCameraResult(result);
+    return CountCameraPixels(result);
 }
 
 bool RenderBasedHitTester::CameraTestSync(CameraTestResult& result) {
@@ -281,8 +275,7 @@ bool RenderBasedHitTester::CameraTestAsync(const engine::Ref<render::Camera>& ca
         CameraTestResult result;
         if (StartCameraTest(camera)) {
             camera_->Render();
-            ReadCameraPixels();
-            BuildCameraResult(result);
+            CountCameraPixels(result);
         }
         if (callback) callback(result);
     });

@@ -5,6 +5,7 @@
 // carries the fraction of the far-clip distance. A camera test renders the view of a camera at
 // reduced size and counts the pixels of each colour. One per application; main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -69,8 +70,7 @@ private:
     Color32 ReadRayPixel();
     HitTestResult ResultFrom(Color32 color, const RayQuery& query) const;
     bool StartCameraTest(const engine::Ref<render::Camera>& source);
-    void ReadCameraPixels();
-    bool BuildCameraResult(CameraTestResult& result);
+    bool CountCameraPixels(CameraTestResult& result);
     // Runs `work` once, in the render step of a later frame.
     void RenderLater(std::function<void()> work);
 
@@ -82,13 +82,15 @@ private:
     std::shared_ptr<render::RenderTexture> rayTexture_;
     std::shared_ptr<render::Texture2D> rayReadback_;
     std::shared_ptr<render::RenderTexture> cameraTexture_;
-    std::shared_ptr<render::Texture2D> cameraReadback_;
-    std::vector<Color32> cameraPixels_;
     bool isWorking_ = false;
     // The (source camera, target) pair the render camera was last prepared for.
     const void* preparedSource_ = nullptr;
     const void* preparedTarget_ = nullptr;
     std::unordered_map<Guid, int> counts_;
+    // The colours of the last camera test (packed r, g, b) with their pixel counts, in order of
+    // first sight, and each colour's place in that list.
+    std::vector<std::pair<std::uint32_t, int>> colorCounts_;
+    std::unordered_map<std::uint32_t, std::size_t> colorSlots_;
     std::shared_ptr<std::vector<CameraTestResult::HitTestable>> entries_;
     DisposablePtr pendingRender_;
     std::shared_ptr<bool> alive_;
