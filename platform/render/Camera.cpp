@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,6 +18,7 @@
 #include "platform/render/RenderGraphic.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/detail/BandWorkers.h"
 #include "platform/render/detail/IndexedList.h"
 #include "platform/render/detail/Rasterizer.h"
 
@@ -60,6 +60,31 @@ struct DrawItem {
 };
 
 bool Transparent(const DrawItem& item) { return item.queue > RenderQueue::kLastOpaque; }
+
+// The rows an item's triangles can reach, [first, last], from its vertices: clipping keeps a
+// triangle within the screen hull of its vertices when all lie in front of the eye, and the
+// margin covers the rounding of clipped vertices. All rows when a vertex is behind the eye.
+struct RowSpan {
+    int first = 0;
+    int last = 0x7fffffff;
+};
+
+RowSpan RowsOf(std::span<const detail::ClipVertex> vertices, int height) {
+    constexpr float kMarginRows = 2.0f;
+    float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+    for (const auto& v : vertices) {
+        if (!(v.clip.w > 0)) return {};
+        const float y = (v.clip.y * (1.0f / v.clip.w) * 0.5f + 0.5f) * height;
+        if (!std::isfinite(y)) return {};
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    if (vertices.empty()) return {};
+    low = std::floor(low - kMarginRows);
+    high = std::ceil(high + kMarginRows);
+    if (high < 0.0f || low >= static_cast<float>(height)) return {std::numeric_limits<int>::max(), -1};  // none
+    return {static_cast<int>(std::max(low, 0.0f)), static_cast<int>(std::min(high, static_cast<float>(height)))};
+}
 
 }  // namespace
 
@@ -181,12 +206,10 @@ void Camera::Render() {
         return;
     }
 
-    switch (settings_.clearFlags) {
-        case CameraClearFlags::Skybox:
-        case CameraClearFlags::SolidColor: target->Clear(true, true, settings_.backgroundColor); break;
-        case CameraClearFlags::Depth: target->Clear(false, true, {}); break;
-        case CameraClearFlags::Nothing: break;
-    }
+    const bool clearColor =
+        settings_.clearFlags == CameraClearFlags::Skybox || settings_.clearFlags == CameraClearFlags::SolidColor;
+    const bool clearDepth = clearColor || settings_.clearFlags == CameraClearFlags::Depth;
+    const Color clearTo = clearColor ? settings_.backgroundColor : Color{};
 
     const glm::mat4 view = WorldToCameraMatrix();
     const glm::mat4 projection = ProjectionMatrix();
@@ -261,9 +284,11 @@ void Camera::Render() {
         raster.depthLevels = target->DepthBits() >= 32 ? 0.0f : static_cast<float>((1u << target->DepthBits()) - 1u);
     }
 
-    // Every item's vertices in clip space, once: sub-meshes of one renderer share theirs.
+    // Every item's vertices in clip space, once: sub-meshes of one renderer share theirs. Each item
+    // also gets the rows its vertices span, so that a band skips the items it cannot meet.
     std::vector<detail::ClipVertex> vertices;
     std::vector<size_t> firstVertex(items.size());
+    std::vector<RowSpan> rows(items.size());
     const Renderer* transformed = nullptr;
     for (size_t n = 0; n < items.size(); ++n) {
         const DrawItem& item = items[n];
@@ -278,11 +303,13 @@ void Camera::Render() {
                 const Vector4 viewPoint = view * Vector4(corners[i], 1.0f);
                 vertices.push_back({projection * viewPoint, uv[i], tint, viewPoint.z});
             }
+            rows[n] = RowsOf(std::span(vertices).subspan(firstVertex[n]), raster.height);
             transformed = nullptr;
             continue;
         }
         if (item.renderer == transformed) {
             firstVertex[n] = firstVertex[n - 1];
+            rows[n] = rows[n - 1];
             continue;
         }
         firstVertex[n] = vertices.size();
@@ -296,6 +323,7 @@ void Camera::Render() {
             vertices.push_back({mvp * p, uvs.empty() ? Vector2(0.0f) : uvs[i],
                                 colors.empty() ? Color::White() : colors[i], (modelView * p).z});
         }
+        rows[n] = RowsOf(std::span(vertices).subspan(firstVertex[n]), raster.height);
         transformed = item.renderer;
     }
     std::vector<std::span<const int>> triangles(items.size());
@@ -307,6 +335,7 @@ void Camera::Render() {
         detail::Rasterizer rasterizer(band);
         int fragments = 0;
         for (size_t n = 0; n < items.size(); ++n) {
+            if (rows[n].last < band.rowBegin || rows[n].first >= band.rowEnd) continue;
             const DrawItem& item = items[n];
             detail::Sampler sampler;
             if (item.state.texture)
@@ -326,33 +355,30 @@ void Camera::Render() {
         return fragments;
     };
 
-    // A large target is drawn in bands of rows side by side; each pixel is computed as it would be
-    // alone, so the image is the same. Small targets (ray tests) stay on this thread.
-    constexpr long kPixelsPerBand = 1L << 16;
+    // A large target is cleared and drawn in bands of rows side by side, more bands than threads
+    // so that a slow thread holds up little; each pixel is computed as it would be alone, so the
+    // image is the same. Small targets (ray tests) stay on this thread.
+    constexpr long kPixelsPerThread = 1L << 16;
+    constexpr long kPixelsPerBand = 1L << 14;
+    constexpr int kMaxBands = 64;
     const long pixels = static_cast<long>(raster.width) * raster.height;
-    const int bands = static_cast<int>(std::clamp<long>(
-        std::min<long>(pixels / kPixelsPerBand, std::max(1u, std::thread::hardware_concurrency())), 1, 8));
-    if (bands == 1 || items.empty()) {
+    auto& workers = detail::BandWorkers::Shared();
+    const bool banded = pixels >= 2 * kPixelsPerThread && workers.Threads() > 1;
+    if (!banded) {
+        if (clearColor || clearDepth) target->Clear(clearColor, clearDepth, clearTo);
         stats_.fragments += draw(raster);
     } else {
+        const int bands = static_cast<int>(std::clamp<long>(pixels / kPixelsPerBand, 2, std::min(kMaxBands, raster.height)));
+        const int bandRows = (raster.height + bands - 1) / bands;
         std::vector<int> fragments(bands, 0);
-        std::vector<std::thread> workers;
-        const int rows = (raster.height + bands - 1) / bands;
-        auto band = [&](int b) {
+        workers.Run(bands, [&](int b) {
             detail::RasterTarget part = raster;
-            part.rowBegin = b * rows;
-            part.rowEnd = std::min(raster.height, (b + 1) * rows);
+            part.rowBegin = std::min(raster.height, b * bandRows);
+            part.rowEnd = std::min(raster.height, (b + 1) * bandRows);
+            if (part.rowBegin >= part.rowEnd) return;
+            if (clearColor || clearDepth) target->ClearRows(part.rowBegin, part.rowEnd, clearColor, clearDepth, clearTo);
             fragments[b] = draw(part);
-        };
-        for (int b = 1; b < bands; ++b) {
-            try {
-                workers.emplace_back(band, b);
-            } catch (const std::system_error&) {
-                band(b);  // no thread to be had: this one draws the band
-            }
-        }
-        band(0);
-        for (auto& worker : workers) worker.join();
+        });
         for (int count : fragments) stats_.fragments += count;
     }
 

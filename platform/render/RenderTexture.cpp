@@ -96,13 +96,20 @@ float RenderTexture::GetDepth(int x, int y) const {
 }
 
 void RenderTexture::Clear(bool clearColor, bool clearDepth, const Color& color) {
+    ClearRows(0, Height(), clearColor, clearDepth, color);
+}
+
+void RenderTexture::ClearRows(int rowBegin, int rowEnd, bool clearColor, bool clearDepth, const Color& color) {
     CheckAlive();
+    rowBegin = std::clamp(rowBegin, 0, Height());
+    rowEnd = std::clamp(rowEnd, rowBegin, Height());
+    const size_t begin = static_cast<size_t>(rowBegin) * Width(), end = static_cast<size_t>(rowEnd) * Width();
     if (clearColor) {
         Color stored = color;
         if (format_ == RenderTextureFormat::ARGB32) stored = ToColor(ToColor32(color));
-        std::fill(color_.begin(), color_.end(), stored);
+        std::fill(color_.begin() + begin, color_.begin() + end, stored);
     }
-    if (clearDepth) std::fill(depth_.begin(), depth_.end(), 1.0f);
+    if (clearDepth && !depth_.empty()) std::fill(depth_.begin() + begin, depth_.begin() + end, 1.0f);
 }
 
 detail::TexelView RenderTexture::Texels() const {

@@ -54,6 +54,8 @@ public:
     std::vector<Color>& ColorBuffer() { return color_; }
     std::vector<float>& DepthBuffer() { return depth_; }
     void Clear(bool clearColor, bool clearDepth, const Color& color);
+    // Clear on the rows [rowBegin, rowEnd) only; bands of rows can be cleared side by side.
+    void ClearRows(int rowBegin, int rowEnd, bool clearColor, bool clearDepth, const Color& color);
 
 private:
     void FreePixels() override;
