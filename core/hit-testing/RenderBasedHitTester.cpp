@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/player/PlayerCamera.h"
 #include "core/spots/ISpotModel.h"
@@ -18,6 +19,11 @@ bool IsBlack(Color32 c) { return c.r == 0 && c.g == 0 && c.b == 0; }
 Color32 Opaque(Color32 c) {
     c.a = 255;
     return c;
+}
+
+bool SameRgbBits(const Color& a, const Color& b) {
+    static_assert(sizeof(Color) == 4 * sizeof(float));
+    return std::memcmp(&a, &b, 3 * sizeof(float)) == 0;
 }
 
 std::uint32_t PackedRgb(Color32 c) { return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b; }
@@ -227,9 +233,11 @@ bool RenderBasedHitTester::CountCameraPixels(CameraTestResult& result) {
         const Color* pixel = texels.floats;
         const Color* const end = pixel + total;
         while (pixel != end) {
+            // Runs end where the bits of r, g or b change: equal bits are equal colours, and a
+            // run split between bit patterns of one colour only adds to that colour twice.
             const Color& first = *pixel;
             const Color* runEnd = pixel + 1;
-            while (runEnd != end && runEnd->r == first.r && runEnd->g == first.g && runEnd->b == first.b) ++runEnd;
+            while (runEnd != end && SameRgbBits(*runEnd, first)) ++runEnd;
             const std::uint32_t key = PackedRgb(Opaque(ToColor32(first)));
             const auto [slot, added] = colorSlots_.try_emplace(key, colorCounts_.size());
             if (added) colorCounts_.push_back({key, 0});

@@ -284,48 +284,84 @@ void Camera::Render() {
         raster.depthLevels = target->DepthBits() >= 32 ? 0.0f : static_cast<float>((1u << target->DepthBits()) - 1u);
     }
 
+    // A large target is cleared, transformed and drawn in parts side by side on the band workers;
+    // small targets (ray tests) stay on this thread.
+    constexpr long kPixelsPerThread = 1L << 16;
+    const long pixels = static_cast<long>(raster.width) * raster.height;
+    auto& workers = detail::BandWorkers::Shared();
+    const bool banded = pixels >= 2 * kPixelsPerThread && workers.Threads() > 1;
+
     // Every item's vertices in clip space, once: sub-meshes of one renderer share theirs. Each item
     // also gets the rows its vertices span, so that a band skips the items it cannot meet.
-    std::vector<detail::ClipVertex> vertices;
+    // Renderers' matrices are taken here (a transform caches its matrix); their vertices after.
+    struct MeshBlock {
+        size_t item;
+        glm::mat4 modelView, mvp;
+    };
+    std::vector<MeshBlock> blocks;
     std::vector<size_t> firstVertex(items.size());
     std::vector<RowSpan> rows(items.size());
+    std::vector<detail::ClipVertex> vertices;
+    size_t vertexCount = 0;
     const Renderer* transformed = nullptr;
     for (size_t n = 0; n < items.size(); ++n) {
         const DrawItem& item = items[n];
         ++stats_.drawCalls;
         if (item.graphic) {
             ++stats_.graphicsDrawn;
-            firstVertex[n] = vertices.size();
-            const auto corners = item.graphic->WorldCorners();
-            const Color tint = item.graphic->GraphicColor();
-            const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-            for (int i = 0; i < 4; ++i) {
-                const Vector4 viewPoint = view * Vector4(corners[i], 1.0f);
-                vertices.push_back({projection * viewPoint, uv[i], tint, viewPoint.z});
-            }
-            rows[n] = RowsOf(std::span(vertices).subspan(firstVertex[n]), raster.height);
+            firstVertex[n] = vertexCount;
+            vertexCount += 4;
             transformed = nullptr;
             continue;
         }
         if (item.renderer == transformed) {
             firstVertex[n] = firstVertex[n - 1];
-            rows[n] = rows[n - 1];
             continue;
         }
-        firstVertex[n] = vertices.size();
+        firstVertex[n] = vertexCount;
+        vertexCount += item.mesh->Vertices().size();
         const glm::mat4 modelView = view * item.renderer->GetTransform().LocalToWorldMatrix();
-        const glm::mat4 mvp = projection * modelView;
-        const auto& positions = item.mesh->Vertices();
-        const auto& uvs = item.mesh->UV();
-        const auto& colors = item.mesh->Colors();
-        for (size_t i = 0; i < positions.size(); ++i) {
-            const Vector4 p(positions[i], 1.0f);
-            vertices.push_back({mvp * p, uvs.empty() ? Vector2(0.0f) : uvs[i],
-                                colors.empty() ? Color::White() : colors[i], (modelView * p).z});
-        }
-        rows[n] = RowsOf(std::span(vertices).subspan(firstVertex[n]), raster.height);
+        blocks.push_back({n, modelView, projection * modelView});
         transformed = item.renderer;
     }
+    vertices.resize(vertexCount);
+    for (size_t n = 0; n < items.size(); ++n) {
+        if (!items[n].graphic) continue;
+        const auto corners = items[n].graphic->WorldCorners();
+        const Color tint = items[n].graphic->GraphicColor();
+        const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        for (int i = 0; i < 4; ++i) {
+            const Vector4 viewPoint = view * Vector4(corners[i], 1.0f);
+            vertices[firstVertex[n] + i] = {projection * viewPoint, uv[i], tint, viewPoint.z};
+        }
+        rows[n] = RowsOf(std::span(vertices).subspan(firstVertex[n], 4), raster.height);
+    }
+    const auto transform = [&](const MeshBlock& block) {
+        const Mesh& mesh = *items[block.item].mesh;
+        const auto& positions = mesh.Vertices();
+        const auto& uvs = mesh.UV();
+        const auto& colors = mesh.Colors();
+        detail::ClipVertex* out = vertices.data() + firstVertex[block.item];
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const Vector4 p(positions[i], 1.0f);
+            out[i] = {block.mvp * p, uvs.empty() ? Vector2(0.0f) : uvs[i], colors.empty() ? Color::White() : colors[i],
+                      (block.modelView * p).z};
+        }
+        rows[block.item] = RowsOf(std::span<const detail::ClipVertex>(out, positions.size()), raster.height);
+    };
+    constexpr size_t kBlocksPerPart = 64;
+    if (banded && blocks.size() > kBlocksPerPart) {
+        const int parts = static_cast<int>((blocks.size() + kBlocksPerPart - 1) / kBlocksPerPart);
+        workers.Run(parts, [&](int part) {
+            const size_t end = std::min(blocks.size(), (part + 1) * kBlocksPerPart);
+            for (size_t i = part * kBlocksPerPart; i < end; ++i) transform(blocks[i]);
+        });
+    } else {
+        for (const auto& block : blocks) transform(block);
+    }
+    for (size_t n = 1; n < items.size(); ++n)
+        if (!items[n].graphic && items[n].renderer == items[n - 1].renderer && !items[n - 1].graphic)
+            rows[n] = rows[n - 1];
     std::vector<std::span<const int>> triangles(items.size());
     for (size_t n = 0; n < items.size(); ++n)
         if (items[n].mesh) triangles[n] = items[n].mesh->GetTriangles(items[n].subMesh);
@@ -355,15 +391,10 @@ void Camera::Render() {
         return fragments;
     };
 
-    // A large target is cleared and drawn in bands of rows side by side, more bands than threads
-    // so that a slow thread holds up little; each pixel is computed as it would be alone, so the
-    // image is the same. Small targets (ray tests) stay on this thread.
-    constexpr long kPixelsPerThread = 1L << 16;
+    // Bands of rows, more than threads so that a slow thread holds up little; each pixel is
+    // computed as it would be alone, so the image is the same.
     constexpr long kPixelsPerBand = 1L << 14;
     constexpr int kMaxBands = 64;
-    const long pixels = static_cast<long>(raster.width) * raster.height;
-    auto& workers = detail::BandWorkers::Shared();
-    const bool banded = pixels >= 2 * kPixelsPerThread && workers.Threads() > 1;
     if (!banded) {
         if (clearColor || clearDepth) target->Clear(clearColor, clearDepth, clearTo);
         stats_.fragments += draw(raster);

@@ -126,18 +126,18 @@ struct Triangle {
 struct Weights {
     float w0, w1, w2;
 };
-Weights PerspectiveWeights(float b0, float b1, float b2, const ScreenVertex (&s)[3]) {
+inline Weights PerspectiveWeights(float b0, float b1, float b2, const ScreenVertex (&s)[3]) {
     const float q0 = b0 * s[0].invW, q1 = b1 * s[1].invW, q2 = b2 * s[2].invW;
     const float invQ = 1.0f / (q0 + q1 + q2);
     return {q0 * invQ, q1 * invQ, q2 * invQ};
 }
 
-float AlphaFromDepth(const Weights& w, const ClipVertex* const (&v)[3], float farClip) {
+inline float AlphaFromDepth(const Weights& w, const ClipVertex* const (&v)[3], float farClip) {
     const float viewZ = w.w0 * v[0]->viewZ + w.w1 * v[1]->viewZ + w.w2 * v[2]->viewZ;
     return farClip > 0 ? std::clamp(viewZ / farClip, 0.0f, 1.0f) : 0.0f;
 }
 
-template <typename Int>
+template <typename Int, bool kFlat>
 int Walk(const RasterTarget& target, const Triangle& t, const EdgePoint<Int> (&f)[3], const PassState& state, const Sampler& sampler,
                      float farClip) {
     const ScreenVertex (&s)[3] = t.s;
@@ -164,9 +164,8 @@ int Walk(const RasterTarget& target, const Triangle& t, const EdgePoint<Int> (&f
 
     // One colour for the whole triangle (at most the alpha varies, with depth): its channels are
     // rounded once, and an alpha clip on that colour decides for every pixel at once.
-    const bool flat = !needTexture && !state.useVertexColor && state.blend == BlendMode::Opaque;
     Color flatColor = state.color;
-    if (flat) {
+    if constexpr (kFlat) {
         const float clipAlpha = state.textureTintsColor ? state.color.a : 1.0f;
         if (state.alphaClip && clipAlpha < *state.alphaClip) return 0;
         if (target.eightBit)
@@ -204,7 +203,7 @@ int Walk(const RasterTarget& target, const Triangle& t, const EdgePoint<Int> (&f
                 if (depth > depthRow[x]) continue;
             }
 
-            if (flat) {
+            if constexpr (kFlat) {
                 Color& out = colorRow[x];
                 out = flatColor;
                 if (state.alphaFromDepth) {
@@ -213,52 +212,64 @@ int Walk(const RasterTarget& target, const Triangle& t, const EdgePoint<Int> (&f
                 }
                 if (depthRow && state.depthWrite) depthRow[x] = depth;
                 ++written;
-                continue;
-            }
-
-            Color color = state.color;
-            float clipAlpha = state.textureTintsColor ? color.a : 1.0f;
-            if (needWeights) {
-                const auto [pw0, pw1, pw2] = PerspectiveWeights(b0, b1, b2, s);
-                if (state.useVertexColor) {
-                    color.r *= pw0 * v[0]->color.r + pw1 * v[1]->color.r + pw2 * v[2]->color.r;
-                    color.g *= pw0 * v[0]->color.g + pw1 * v[1]->color.g + pw2 * v[2]->color.g;
-                    color.b *= pw0 * v[0]->color.b + pw1 * v[1]->color.b + pw2 * v[2]->color.b;
-                    color.a *= pw0 * v[0]->color.a + pw1 * v[1]->color.a + pw2 * v[2]->color.a;
-                    if (state.textureTintsColor) clipAlpha = color.a;
-                }
-                if (needTexture) {
-                    const float u = (pw0 * v[0]->uv.x + pw1 * v[1]->uv.x + pw2 * v[2]->uv.x) * st.x + st.z;
-                    const float tv = (pw0 * v[0]->uv.y + pw1 * v[1]->uv.y + pw2 * v[2]->uv.y) * st.y + st.w;
-                    const Color texel = sampler.Sample(u, tv);
-                    if (state.textureTintsColor) {
-                        color = {color.r * texel.r, color.g * texel.g, color.b * texel.b, color.a * texel.a};
-                        clipAlpha = color.a;
-                    } else {
-                        clipAlpha = texel.a;
+            } else {
+                Color color = state.color;
+                float clipAlpha = state.textureTintsColor ? color.a : 1.0f;
+                if (needWeights) {
+                    const auto [pw0, pw1, pw2] = PerspectiveWeights(b0, b1, b2, s);
+                    if (state.useVertexColor) {
+                        color.r *= pw0 * v[0]->color.r + pw1 * v[1]->color.r + pw2 * v[2]->color.r;
+                        color.g *= pw0 * v[0]->color.g + pw1 * v[1]->color.g + pw2 * v[2]->color.g;
+                        color.b *= pw0 * v[0]->color.b + pw1 * v[1]->color.b + pw2 * v[2]->color.b;
+                        color.a *= pw0 * v[0]->color.a + pw1 * v[1]->color.a + pw2 * v[2]->color.a;
+                        if (state.textureTintsColor) clipAlpha = color.a;
                     }
+                    if (needTexture) {
+                        const float u = (pw0 * v[0]->uv.x + pw1 * v[1]->uv.x + pw2 * v[2]->uv.x) * st.x + st.z;
+                        const float tv = (pw0 * v[0]->uv.y + pw1 * v[1]->uv.y + pw2 * v[2]->uv.y) * st.y + st.w;
+                        const Color texel = sampler.Sample(u, tv);
+                        if (state.textureTintsColor) {
+                            color = {color.r * texel.r, color.g * texel.g, color.b * texel.b, color.a * texel.a};
+                            clipAlpha = color.a;
+                        } else {
+                            clipAlpha = texel.a;
+                        }
+                    }
+                    if (state.alphaClip && clipAlpha < *state.alphaClip) continue;
+                    if (state.alphaFromDepth) color.a = AlphaFromDepth({pw0, pw1, pw2}, v, farClip);
+                } else if (state.alphaClip && clipAlpha < *state.alphaClip) {
+                    continue;
                 }
-                if (state.alphaClip && clipAlpha < *state.alphaClip) continue;
-                if (state.alphaFromDepth) color.a = AlphaFromDepth({pw0, pw1, pw2}, v, farClip);
-            } else if (state.alphaClip && clipAlpha < *state.alphaClip) {
-                continue;
-            }
 
-            Color& out = colorRow[x];
-            if (state.blend == BlendMode::Alpha) {
-                const float a = color.a, keep = 1.0f - a;
-                color = {color.r * a + out.r * keep, color.g * a + out.g * keep, color.b * a + out.b * keep,
-                         color.a * a + out.a * keep};
+                Color& out = colorRow[x];
+                if (state.blend == BlendMode::Alpha) {
+                    const float a = color.a, keep = 1.0f - a;
+                    color = {color.r * a + out.r * keep, color.g * a + out.g * keep, color.b * a + out.b * keep,
+                             color.a * a + out.a * keep};
+                }
+                if (target.eightBit)
+                    out = {Quantize(color.r), Quantize(color.g), Quantize(color.b), Quantize(color.a)};
+                else
+                    out = color;
+                if (depthRow && state.depthWrite) depthRow[x] = depth;
+                ++written;
             }
-            if (target.eightBit)
-                out = {Quantize(color.r), Quantize(color.g), Quantize(color.b), Quantize(color.a)};
-            else
-                out = color;
-            if (depthRow && state.depthWrite) depthRow[x] = depth;
-            ++written;
         }
     }
     return written;
+}
+
+// Whether every pixel of a triangle in `state` has one colour, but for an alpha from depth.
+bool FlatColored(const PassState& state, const Sampler& sampler) {
+    const bool needTexture = sampler.HasTexels() && (state.textureTintsColor || state.alphaClip);
+    return !needTexture && !state.useVertexColor && state.blend == BlendMode::Opaque;
+}
+
+template <typename Int>
+int Walk(const RasterTarget& target, const Triangle& t, const EdgePoint<Int> (&f)[3], const PassState& state,
+         const Sampler& sampler, float farClip) {
+    return FlatColored(state, sampler) ? Walk<Int, true>(target, t, f, state, sampler, farClip)
+                                       : Walk<Int, false>(target, t, f, state, sampler, farClip);
 }
 
 }  // namespace
