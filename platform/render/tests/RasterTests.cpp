@@ -120,6 +120,24 @@ TEST(RasterTest, ALargeTargetDrawnInBandsGetsEveryPixelOnce) {
     EXPECT_EQ(800 * 600, camera->LastRenderStats().fragments);
 }
 
+TEST(RasterTest, SmallObjectsAcrossTheBandsOfALargeTargetAreDrawnWhole) {
+    TestRuntime runtime;
+    auto camera = AddCamera(640, 400);  // drawn in bands of rows
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(200.0f);  // a unit a pixel
+    // Squares of 3 x 3 pixels at every row offset from the bottom to the top, so that the bands'
+    // edges cut through many of them; a band that left one out would lose some of its rows.
+    int squares = 0;
+    for (int row = 0; row + 3 <= 400; row += 4, ++squares) {
+        const float x = static_cast<float>((row * 7) % 600) + 20.0f;
+        AddShape(QuadMesh(), MakeMaterial(BuiltinShaders::UnlitColor, kRed),
+                 {x + 1.5f - 320.0f, static_cast<float>(row) + 1.5f - 200.0f, 5}, {3, 3, 1});
+    }
+    camera->Render();
+    EXPECT_EQ(CountPixels(*camera, ToColor32(kRed)), 9 * squares);
+    EXPECT_EQ(camera->LastRenderStats().fragments, 9 * squares);
+}
+
 TEST(RasterTest, TransparentSurfacesBlendBackToFront) {
     TestRuntime runtime;
     auto camera = AddCamera(8, 8);
