@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "core/player/PlayerCamera.h"
 #include "core/spots/ISpotModel.h"
@@ -27,6 +28,29 @@ bool SameRgbBits(const Color& a, const Color& b) {
 }
 
 std::uint32_t PackedRgb(Color32 c) { return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b; }
+
+// The colours (packed r, g, b) of some pixels with their counts, in order of first sight.
+struct ColorRuns {
+    std::vector<std::pair<std::uint32_t, int>> colors;
+    std::unordered_map<std::uint32_t, std::size_t> slots;
+
+    void Count(std::span<const Color> pixels) {
+        // Runs end where the bits of r, g or b change: equal bits are equal colours, and a run
+        // split between bit patterns of one colour only adds to that colour twice.
+        const Color* pixel = pixels.data();
+        const Color* const end = pixel + pixels.size();
+        while (pixel != end) {
+            const Color& first = *pixel;
+            const Color* runEnd = pixel + 1;
+            while (runEnd != end && SameRgbBits(*runEnd, first)) ++runEnd;
+            const std::uint32_t key = PackedRgb(Opaque(ToColor32(first)));
+            const auto [slot, added] = slots.try_emplace(key, colors.size());
+            if (added) colors.push_back({key, 0});
+            colors[slot->second].second += static_cast<int>(runEnd - pixel);
+            pixel = runEnd;
+        }
+    }
+};
 Color32 UnpackRgb(std::uint32_t key) {
     return Color32(static_cast<uint8_t>(key >> 16), static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key), 255);
 }
@@ -204,7 +228,7 @@ bool RenderBasedHitTester::StartCameraTest(const engine::Ref<render::Camera>& so
     const int width = std::max(1, static_cast<int>(std::floor(engine::Screen::Width() * settings_->CameraTestRenderScale)));
     const int height =
         std::max(1, static_cast<int>(std::floor(engine::Screen::Height() * settings_->CameraTestRenderScale)));
-    // The pair of the last test serves again while the size holds: making one costs as much as
+    // The texture of the last test serves again while the size holds: making one costs as much as
     // drawing the view.
     const bool reusable = cameraTexture_ && !cameraTexture_->IsDestroyed() && cameraTexture_->Width() == width &&
                           cameraTexture_->Height() == height;
@@ -223,26 +247,24 @@ bool RenderBasedHitTester::StartCameraTest(const engine::Ref<render::Camera>& so
 bool RenderBasedHitTester::CountCameraPixels(CameraTestResult& result) {
     counts_.clear();
     entries_->clear();
-    // The pixels are counted where they were drawn, a colour per run of equal pixels; alpha (the
-    // depth) plays no part. Each colour is looked up once, after the count, in order of first sight.
-    const render::detail::TexelView texels = cameraTexture_->Texels();
-    const std::size_t total = static_cast<std::size_t>(texels.width) * texels.height;
+    // The pixels are counted where they were drawn, in parts side by side, a colour per run of
+    // equal pixels; alpha (the depth) plays no part. The parts' colours are merged in order, so
+    // each colour is looked up once, after the count, in order of first sight.
     colorCounts_.clear();
     colorSlots_.clear();
-    if (texels.floats && total > 0) {
-        const Color* pixel = texels.floats;
-        const Color* const end = pixel + total;
-        while (pixel != end) {
-            // Runs end where the bits of r, g or b change: equal bits are equal colours, and a
-            // run split between bit patterns of one colour only adds to that colour twice.
-            const Color& first = *pixel;
-            const Color* runEnd = pixel + 1;
-            while (runEnd != end && SameRgbBits(*runEnd, first)) ++runEnd;
-            const std::uint32_t key = PackedRgb(Opaque(ToColor32(first)));
-            const auto [slot, added] = colorSlots_.try_emplace(key, colorCounts_.size());
-            if (added) colorCounts_.push_back({key, 0});
-            colorCounts_[slot->second].second += static_cast<int>(runEnd - pixel);
-            pixel = runEnd;
+    std::size_t total = 0;
+    if (!cameraTexture_->IsDestroyed()) {
+        total = static_cast<std::size_t>(cameraTexture_->Width()) * cameraTexture_->Height();
+        constexpr std::size_t kPixelsPerPart = 1 << 15;
+        const int parts = static_cast<int>(std::clamp<std::size_t>(total / kPixelsPerPart, 1, 16));
+        std::vector<ColorRuns> counted(parts);
+        cameraTexture_->ReadInParts(parts, [&](int part, std::span<const Color> pixels) { counted[part].Count(pixels); });
+        for (const auto& part : counted) {
+            for (const auto& [key, count] : part.colors) {
+                const auto [slot, added] = colorSlots_.try_emplace(key, colorCounts_.size());
+                if (added) colorCounts_.push_back({key, 0});
+                colorCounts_[slot->second].second += count;
+            }
         }
     }
     for (const auto& [key, count] : colorCounts_) {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/Screen.h"
+#include "platform/render/detail/BandWorkers.h"
 
 namespace korvan::render {
 namespace {
@@ -115,6 +116,19 @@ void RenderTexture::ClearRows(int rowBegin, int rowEnd, bool clearColor, bool cl
 detail::TexelView RenderTexture::Texels() const {
     if (IsDestroyed()) return {};
     return {Width(), Height(), nullptr, color_.data()};
+}
+
+void RenderTexture::ReadInParts(int parts,
+                                const std::function<void(int part, std::span<const Color> pixels)>& read) const {
+    CheckAlive();
+    parts = std::clamp(parts, 1, std::max(1, Height()));
+    const int rows = (Height() + parts - 1) / parts;
+    const std::span<const Color> all(color_);
+    detail::BandWorkers::Shared().Run(parts, [&](int part) {
+        const size_t begin = std::min<size_t>(all.size(), static_cast<size_t>(part) * rows * Width());
+        const size_t end = std::min<size_t>(all.size(), static_cast<size_t>(part + 1) * rows * Width());
+        read(part, all.subspan(begin, end - begin));
+    });
 }
 
 void RenderTexture::FreePixels() {

@@ -1,7 +1,9 @@
 #pragma once
 // RenderTexture: a colour and depth buffer that cameras draw into.
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/render/Texture.h"
@@ -49,6 +51,12 @@ public:
     float GetDepth(int x, int y) const;
 
     detail::TexelView Texels() const override;
+
+    // Reads the colours in `parts` runs of whole rows side by side, for readers that fold a large
+    // image: read(part, pixels) is called once for each part, in no set order, on the renderer's
+    // band threads and this one; the parts together are the buffer in order. Returns when all
+    // calls have returned. A destroyed texture fails with engine::MissingReferenceError.
+    void ReadInParts(int parts, const std::function<void(int part, std::span<const Color> pixels)>& read) const;
 
     // For the rasteriser: the buffers, depth empty without a depth buffer.
     std::vector<Color>& ColorBuffer() { return color_; }

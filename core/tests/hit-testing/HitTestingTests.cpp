@@ -161,20 +161,32 @@ TEST_F(HitTesterTest, ACameraTestGivesEachVisibleSpotsShare) {
     CameraTestResult result;
     EXPECT_FALSE(tester->CameraTestSync(result));
     EXPECT_TRUE(result.HitTestables->empty());
-    // A quad filling the lower left quarter of the view of a 90-degree camera 1 m away.
+    // Quads filling the lower left and the upper right quarter of the view of a 90-degree camera
+    // 1 m away, on a small screen and on one whose test image is drawn and counted in parts.
     players->camera()->SetFieldOfView(90.0f);
     players->camera()->SetAspect(1.0f);
-    engine::Screen::SetResolution(40, 40);
-    auto target = std::make_shared<Target>();
-    auto quad = AddShape(QuadMesh(), MakeMaterial(render::BuiltinShaders::UnlitColor), {-0.5f, -0.5f, 1.0f});
-    colorizers.push_back(std::make_shared<HitTestablesColorizer>(
-        target,
-        std::make_shared<engine::Ref<HitTestablesCollection>>(quad->GetGameObject().AddComponent<HitTestablesCollection>()),
-        RenderBasedHitTestingSettings::Default(), pool, map));
-    ASSERT_TRUE(tester->CameraTestSync(result));
-    ASSERT_EQ(1u, result.HitTestables->size());
-    EXPECT_EQ(target->uuid, result.HitTestables->front().Uuid);
-    EXPECT_NEAR(0.25f, result.HitTestables->front().ScreenFillPercentage, 0.01f);
+    std::vector<std::shared_ptr<Target>> quads;
+    for (const Vector3& position : {Vector3(-0.5f, -0.5f, 1.0f), Vector3(0.5f, 0.5f, 1.0f)}) {
+        auto target = std::make_shared<Target>();
+        auto quad = AddShape(QuadMesh(), MakeMaterial(render::BuiltinShaders::UnlitColor), position);
+        colorizers.push_back(std::make_shared<HitTestablesColorizer>(
+            target,
+            std::make_shared<engine::Ref<HitTestablesCollection>>(quad->GetGameObject().AddComponent<HitTestablesCollection>()),
+            RenderBasedHitTestingSettings::Default(), pool, map));
+        quads.push_back(target);
+    }
+    for (int size : {40, 1280}) {
+        SCOPED_TRACE(size);
+        engine::Screen::SetResolution(size, size);
+        ASSERT_TRUE(tester->CameraTestSync(result));
+        ASSERT_EQ(2u, result.HitTestables->size());
+        for (const auto& quad : quads) {
+            const auto found = std::find_if(result.HitTestables->begin(), result.HitTestables->end(),
+                                            [&](const auto& entry) { return entry.Uuid == quad->uuid; });
+            ASSERT_NE(found, result.HitTestables->end());
+            EXPECT_NEAR(0.25f, found->ScreenFillPercentage, 0.01f);
+        }
+    }
 }
 
 TEST_F(HitTesterTest, AsynchronousTestsAnswerAfterTheRenderStepAndRefuseWhileBusy) {
