@@ -17,7 +17,8 @@ public:
     int Threads() const { return threads_; }
 
     // Calls work(i) once for each i in [0, count), on the workers and the calling thread, and
-    // returns when every call has returned. An exception from a call is thrown here once all are done.
+    // returns when every call has returned. An exception from a call is thrown here once all are
+    // done. A call must not Run again: the workers would wait on themselves.
     void Run(int count, const std::function<void(int)>& work);
 
 private:

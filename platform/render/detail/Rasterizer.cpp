@@ -57,7 +57,6 @@ ScreenVertex ToScreen(const ClipVertex& v, int width, int height) {
 // sharing an edge compute exactly opposite edge values for every pixel.
 using Wide = __int128;
 constexpr float kSubpixels = 256.0f;
-constexpr Wide kPixel = 256;
 
 struct FixedPoint {
     Wide x, y;
