@@ -7,6 +7,7 @@
 #include "spots/gltf/GLTFSpot.h"
 #include "spots/image/ImageSpot.h"
 #include "spots/obj/OBJModelSpot.h"
+#include "spots/particles/ParticlesSpot.h"
 #include "spots/text/TextSpot.h"
 #include "spots/text3d/Text3DSpot.h"
 #include "spots/unknown/UnknownSpot.h"
@@ -23,6 +24,8 @@ std::shared_ptr<SpotTemplates> BuiltInSpotTemplates() {
     templates->ImageSpotTemplate = ImageSpotTemplate();
     RegisterImageSpotStates(templates->States);
     templates->AugmentedImageSpotTemplate = AugmentedImageSpotTemplate();
+    templates->ParticlesSpotTemplate = ParticlesSpotTemplate();
+    RegisterParticlesSpotStates(templates->States);
     templates->TextSpotTemplate = TextSpotTemplate();
     templates->ObjModelSpotTemplate = ObjModelSpotTemplate();
     RegisterObjModelSpotStates(templates->States);

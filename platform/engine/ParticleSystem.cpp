@@ -113,7 +113,10 @@ void ParticleSystem::ForEachAlive(F&& visit) const {
     const SeededRandom random(seed_);
     const double oldest = elapsed_ - MaxLifetime();
     const double emissionEnd = EmissionEnd();
+    // At most maxParticles alive: the oldest, as births are visited in order.
+    int room = std::max(main_.maxParticles, 0);
     for (const auto& segment : segments_) {
+        if (room == 0) return;
         if (segment.rate <= 0) continue;
         const double stop = std::min({elapsed_, segment.end, emissionEnd});
         if (stop <= segment.start) continue;
@@ -129,6 +132,7 @@ void ParticleSystem::ForEachAlive(F&& visit) const {
             const float lifetime = Draw(random, index, kLifetime, main_.startLifetime);
             if (age < 0 || age >= lifetime) continue;
             visit(index, age, lifetime, random);
+            if (--room == 0) return;
         }
     }
 }
@@ -156,6 +160,17 @@ std::vector<Particle> ParticleSystem::GetParticles() const {
         particles.push_back(particle);
     });
     return particles;
+}
+
+void ParticleSystem::SetTime(float seconds) {
+    if (state_ == PlayState::Stopped) return;
+    const PlayState keep = state_;
+    const bool autoSeed = useAutoRandomSeed_;
+    useAutoRandomSeed_ = false;
+    StartFresh();
+    useAutoRandomSeed_ = autoSeed;
+    Advance(static_cast<double>(main_.startDelay) + std::max(0.0f, seconds));
+    if (state_ != PlayState::Stopped) state_ = keep;
 }
 
 void ParticleSystem::Advance(double seconds) {

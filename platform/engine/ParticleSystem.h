@@ -12,6 +12,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 
 namespace korvan::engine {
 
@@ -23,6 +24,14 @@ struct MinMaxValue {
     float max;
 };
 
+// The frame particles move in once emitted: the system's own, the world, or another transform's.
+enum class ParticleSystemSimulationSpace { Local = 0, World = 1, Custom = 2 };
+// Which scale applies to the system: its whole hierarchy's, its own, or only its shape's.
+enum class ParticleSystemScalingMode { Hierarchy = 0, Local = 1, Shape = 2 };
+
+class Transform;
+class ParticleSystem;
+
 struct ParticleMainModule {
     float duration = 5;           // seconds of one emission cycle
     bool looping = true;          // cycles repeat; else emission ends after one
@@ -32,11 +41,50 @@ struct ParticleMainModule {
     MinMaxValue startSize = 1;      // units
     float simulationSpeed = 1;    // multiplies the frame time
     bool playOnAwake = true;      // plays before the first frame unless played or simulated already
+    ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
+    Ref<Transform> customSimulationSpace;  // the frame of the Custom space; none means the world
+    ParticleSystemScalingMode scalingMode = ParticleSystemScalingMode::Local;
+    int maxParticles = 1000;  // alive at once; the oldest are kept when more would be
 };
 
 struct ParticleEmissionModule {
     bool enabled = true;
     float rateOverTime = 10;  // particles per second; a change applies from the moment it is seen
+};
+
+// Planes that particles bounce off: each plane is a transform's xz plane, facing its up axis.
+struct ParticleCollisionModule {
+    bool enabled = false;
+    std::vector<Ref<Transform>> planes;
+    void AddPlane(Ref<Transform> plane) { planes.push_back(std::move(plane)); }
+};
+
+// When a sub-emitter fires.
+enum class ParticleSystemSubEmitterType { Birth = 0, Collision = 1, Death = 2, Trigger = 3, Manual = 4 };
+// What a sub-emitter's particles take from the particle that fired it (bit flags).
+enum ParticleSystemSubEmitterProperties : int {
+    InheritNothing = 0,
+    InheritColor = 1,
+    InheritSize = 2,
+    InheritRotation = 4,
+    InheritLifetime = 8,
+    InheritDuration = 16,
+    InheritEverything = 31,
+};
+
+struct ParticleSubEmitter {
+    Ref<ParticleSystem> system;
+    ParticleSystemSubEmitterType type = ParticleSystemSubEmitterType::Birth;
+    int properties = InheritNothing;
+};
+
+struct ParticleSubEmittersModule {
+    bool enabled = false;
+    std::vector<ParticleSubEmitter> subEmitters;
+    void AddSubEmitter(Ref<ParticleSystem> system, ParticleSystemSubEmitterType type, int properties) {
+        subEmitters.push_back({std::move(system), type, properties});
+        enabled = true;
+    }
 };
 
 struct Particle {
@@ -58,6 +106,10 @@ public:
     const ParticleMainModule& Main() const { return main_; }
     ParticleEmissionModule& Emission() { return emission_; }
     const ParticleEmissionModule& Emission() const { return emission_; }
+    ParticleCollisionModule& Collision() { return collision_; }
+    const ParticleCollisionModule& Collision() const { return collision_; }
+    ParticleSubEmittersModule& SubEmitters() { return subEmitters_; }
+    const ParticleSubEmittersModule& SubEmitters() const { return subEmitters_; }
 
     // With the automatic seed, every start from the stopped state draws a new seed.
     bool UseAutoRandomSeed() const { return useAutoRandomSeed_; }
@@ -84,6 +136,9 @@ public:
 
     // Seconds into the current cycle, after the start delay.
     float Time() const;
+    // Puts a running or paused system `seconds` after its start delay, with the particles a run
+    // from the start would have then; the play state stays. A stopped system is left as it is.
+    void SetTime(float seconds);
     // Seconds since the start, the delay included.
     double ElapsedTime() const { return elapsed_; }
     int ParticleCount() const;
@@ -123,6 +178,8 @@ private:
 
     ParticleMainModule main_;
     ParticleEmissionModule emission_;
+    ParticleCollisionModule collision_;
+    ParticleSubEmittersModule subEmitters_;
     bool useAutoRandomSeed_ = true;
     uint32_t seed_ = 0;
     PlayState state_ = PlayState::Stopped;

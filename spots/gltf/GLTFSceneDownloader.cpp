@@ -90,6 +90,8 @@ struct SceneRequest : std::enable_shared_from_this<SceneRequest> {
     std::function<void()> loadStep;
     // The unpacked package folder, until a scene takes it over.
     std::string filesFolder;
+    std::shared_ptr<PreGltfImportLoadDelegate> preImport;
+    std::shared_ptr<PostGltfImportLoadDelegate> postImport;
 
     explicit SceneRequest(std::shared_ptr<IGltfMaterialGenerator> materials)
         : importer(std::move(materials), GltfImportSettings{true, engine::WrapMode::Once, true}) {}
@@ -153,6 +155,15 @@ struct SceneRequest : std::enable_shared_from_this<SceneRequest> {
             return;
         }
         const std::string local = *path;
+        // Now, while the delivered file exists: a binary file is deleted when this delivery returns.
+        if (preImport && preImport->Invoke) {
+            try {
+                preImport->Invoke(*import, local, cancellation.Token());
+            } catch (const std::exception& e) {
+                LoadFailed(e.what());
+                return;
+            }
+        }
         if (EndsWithNoCase(local, "glb") || EndsWithNoCase(local, "avatar") || EndsWithNoCase(local, "particles")) {
             // The binary file is deleted as soon as this delivery returns: read it now.
             std::shared_ptr<std::vector<std::uint8_t>> bytes;
@@ -194,6 +205,8 @@ struct SceneRequest : std::enable_shared_from_this<SceneRequest> {
             const int scene = GltfImporter::SceneToInstantiate(import->model);
             if (scene >= 0 && instantiate) instantiate(scene);
             importIsWorking = false;
+            if (postImport && postImport->Invoke)
+                postImport->Invoke(*import, engine::Ref<engine::Transform>(&sceneParent->GetTransform()), token);
 
             auto holder = sceneParent->AddComponent<GltfImportHolder>();
             holder->files = std::make_shared<SceneFiles>(import, instantiate, std::exchange(filesFolder, {}));
@@ -244,15 +257,21 @@ std::shared_ptr<render::Material> GLTFMaterialGenerator::GenerateDefaultMaterial
 
 GLTFSceneDownloader::GLTFSceneDownloader(std::shared_ptr<GLTFFilesDownloader> filesDownloader,
                                          std::shared_ptr<GLTFMaterialGenerator> materialGenerator,
-                                         std::shared_ptr<InstantiatorProviderDelegate> instantiatorProvider)
+                                         std::shared_ptr<InstantiatorProviderDelegate> instantiatorProvider,
+                                         std::shared_ptr<PreGltfImportLoadDelegate> preImport,
+                                         std::shared_ptr<PostGltfImportLoadDelegate> postImport)
     : filesDownloader_(std::move(filesDownloader)),
       materialGenerator_(std::move(materialGenerator)),
-      instantiatorProvider_(std::move(instantiatorProvider)) {}
+      instantiatorProvider_(std::move(instantiatorProvider)),
+      preImport_(std::move(preImport)),
+      postImport_(std::move(postImport)) {}
 
 rx::Observable<std::shared_ptr<GLTFSceneWrapper>> GLTFSceneDownloader::DownloadAsset(const std::string& url,
                                                                                     std::function<void(float)> progress) {
     auto request = std::make_shared<SceneRequest>(materialGenerator_);
     request->url = url;
+    request->preImport = preImport_;
+    request->postImport = postImport_;
     request->sceneParent = engine::GameObject::Create("GltfSceneParent");
     if (instantiatorProvider_ && instantiatorProvider_->Create)
         request->instantiate = instantiatorProvider_->Create(

@@ -8,6 +8,7 @@
 
 #include "core/assets/IRuntimeShaders.h"
 #include "platform/di/Inject.h"
+#include "platform/rx/CancellationToken.h"
 #include "spots/assets/GLTFSceneWrapper.h"
 #include "spots/assets/IAssetDownloader.h"
 #include "spots/assets/gltf/CustomShaderMaterialGenerator.h"
@@ -30,6 +31,20 @@ struct InstantiatorProviderDelegate {
     // The glTF spot's: the importer's objects, then the system's node extensions (lightmaps,
     // colliders, re-weighted blend shapes).
     static std::shared_ptr<InstantiatorProviderDelegate> KorvanScene();
+};
+
+// Runs before the file is parsed, while the downloaded file (or unpacked folder) at `filesPath`
+// still exists: a binary file is deleted as soon as this returns. An exception fails the load.
+struct PreGltfImportLoadDelegate {
+    std::function<void(GltfImport& import, const std::string& filesPath, const CancellationToken& token)> Invoke;
+};
+
+// Runs once the scene's objects exist under the scene parent. An exception fails the load, which
+// then delivers the empty scene.
+struct PostGltfImportLoadDelegate {
+    std::function<void(GltfImport& import, const engine::Ref<engine::Transform>& sceneParent,
+                       const CancellationToken& token)>
+        Invoke;
 };
 
 // The materials of a spot's imports: custom-shader materials with shaders from the runtime
@@ -61,11 +76,15 @@ class GLTFSceneDownloader final : public IAssetDownloader<GLTFSceneWrapper> {
 public:
     static constexpr std::string_view kEmptySceneName = "EmptyGltfScene";
 
-    using Inject = di::Inject<GLTFFilesDownloader, GLTFMaterialGenerator, InstantiatorProviderDelegate>;
+    using Inject = di::Inject<GLTFFilesDownloader, GLTFMaterialGenerator, InstantiatorProviderDelegate,
+                              di::Optional<PreGltfImportLoadDelegate>, di::Optional<PostGltfImportLoadDelegate>>;
     using Interfaces = di::Interfaces<IAssetDownloader<GLTFSceneWrapper>>;
+    // The import hooks are optional.
     GLTFSceneDownloader(std::shared_ptr<GLTFFilesDownloader> filesDownloader,
                         std::shared_ptr<GLTFMaterialGenerator> materialGenerator,
-                        std::shared_ptr<InstantiatorProviderDelegate> instantiatorProvider);
+                        std::shared_ptr<InstantiatorProviderDelegate> instantiatorProvider,
+                        std::shared_ptr<PreGltfImportLoadDelegate> preImport = nullptr,
+                        std::shared_ptr<PostGltfImportLoadDelegate> postImport = nullptr);
 
     rx::Observable<std::shared_ptr<GLTFSceneWrapper>> DownloadAsset(const std::string& url,
                                                                    std::function<void(float)> progress) override;
@@ -74,6 +93,8 @@ private:
     std::shared_ptr<GLTFFilesDownloader> filesDownloader_;
     std::shared_ptr<GLTFMaterialGenerator> materialGenerator_;
     std::shared_ptr<InstantiatorProviderDelegate> instantiatorProvider_;
+    std::shared_ptr<PreGltfImportLoadDelegate> preImport_;
+    std::shared_ptr<PostGltfImportLoadDelegate> postImport_;
 };
 
 }  // namespace korvan

@@ -9,6 +9,25 @@
 
 namespace korvan {
 
+void GLTFSpotSettings::Validate() const {
+    if (!FallbackTexture) throw std::logic_error("GLTFSpotSettings.FallbackTexture cannot be null");
+    if (!FallbackTexture->IsReadable()) throw std::logic_error("GLTFSpotSettings.FallbackTexture must be readable");
+    // Our textures hold plain 8-bit pixels; any other format could not be written as PNG.
+    if (FallbackTexture->Format() != render::TextureFormat::RGBA32 &&
+        FallbackTexture->Format() != render::TextureFormat::ARGB32)
+        throw std::logic_error("GLTFSpotSettings.FallbackTexture cannot be compressed");
+}
+
+std::shared_ptr<GLTFSpotSettings> GLTFSpotSettings::Default() {
+    auto settings = std::make_shared<GLTFSpotSettings>();
+    settings->FallbackTexture = std::make_shared<render::Texture2D>(2, 2);
+    settings->FallbackTexture->SetName("GltfFallbackTexture");
+    const Color32 white(255, 255, 255, 255);
+    const Color32 pixels[] = {white, white, white, white};
+    settings->FallbackTexture->SetPixels32(pixels);
+    return settings;
+}
+
 void GLTFSpotView::Initialize() {
     Refresh();
     engine::AddTo(Model()->UpdateScale().Subscribe([this](const SpotUpdateScaleArgs&) { Refresh(); }), *this);
@@ -24,13 +43,8 @@ void GLTFSpotView::Refresh() {
 void GLTFSpotInstaller::InstallBindings() {
     InstallSpotBindings();
     if (!ContentContainer) throw std::logic_error("GLTFSpotInstaller._contentContainer cannot be null");
-    if (!Settings || !Settings->FallbackTexture) throw std::logic_error("GLTFSpotSettings.FallbackTexture cannot be null");
-    if (!Settings->FallbackTexture->IsReadable())
-        throw std::logic_error("GLTFSpotSettings.FallbackTexture must be readable");
-    // Our textures hold plain 8-bit pixels; any other format could not be written as PNG.
-    if (Settings->FallbackTexture->Format() != render::TextureFormat::RGBA32 &&
-        Settings->FallbackTexture->Format() != render::TextureFormat::ARGB32)
-        throw std::logic_error("GLTFSpotSettings.FallbackTexture cannot be compressed");
+    if (!Settings) throw std::logic_error("GLTFSpotSettings.FallbackTexture cannot be null");
+    Settings->Validate();
 
     auto& container = Container();
     container.Bind<GltfSpotResponse>().FromInstance(Record());
@@ -54,12 +68,7 @@ void GLTFSpotInstaller::InstallBindings() {
 }
 
 std::shared_ptr<engine::Template> GltfSpotTemplate() {
-    auto settings = std::make_shared<GLTFSpotSettings>();
-    settings->FallbackTexture = std::make_shared<render::Texture2D>(2, 2);
-    settings->FallbackTexture->SetName("GltfFallbackTexture");
-    const Color32 white(255, 255, 255, 255);
-    const Color32 pixels[] = {white, white, white, white};
-    settings->FallbackTexture->SetPixels32(pixels);
+    auto settings = GLTFSpotSettings::Default();
     return engine::Template::Create("GltfSpot", [settings](engine::GameObject& root) {
         root.AddComponent<di::GameObjectContext>();
         auto installer = root.AddComponent<GLTFSpotInstaller>();

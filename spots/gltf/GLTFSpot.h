@@ -18,6 +18,11 @@ struct GLTFSpotSettings {
     // Written as PNG for every image a zip package names but lacks: must be set, readable and
     // uncompressed.
     std::shared_ptr<render::Texture2D> FallbackTexture;
+
+    // Fails with std::logic_error naming what is unusable.
+    void Validate() const;
+    // A white 2 x 2 fallback texture.
+    static std::shared_ptr<GLTFSpotSettings> Default();
 };
 
 // Shows the spot's size as a box, refreshed after every UpdateScale.

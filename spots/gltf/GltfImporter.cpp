@@ -936,12 +936,10 @@ void GltfImporter::Instantiate(GltfImport& import, int sceneIndex, const engine:
         throw GltfImportError(fmt::format("the file has no scene {}", sceneIndex));
     import.root = parent;
 
-    std::vector<std::shared_ptr<render::Material>> materials(model.materials.size());
     std::shared_ptr<render::Material> defaultMaterial;
     auto materialOf = [&](int index) {
-        if (index >= 0 && index < static_cast<int>(materials.size())) {
-            if (!materials[index]) materials[index] = materials_->GenerateMaterial(model.materials[index], import, false);
-            if (materials[index]) return materials[index];
+        if (index >= 0 && index < static_cast<int>(model.materials.size())) {
+            if (auto material = MaterialOf(import, index)) return material;
         }
         if (!defaultMaterial) defaultMaterial = materials_->GenerateDefaultMaterial(false);
         return defaultMaterial;
@@ -1026,6 +1024,17 @@ void GltfImporter::Instantiate(GltfImport& import, int sceneIndex, const engine:
         }
         if (settings_.playAutomatically) animation->Play();
     }
+}
+
+std::shared_ptr<render::Material> GltfImporter::MaterialOf(GltfImport& import, int index) const {
+    const auto& model = import.model;
+    if (index >= 0 && index < static_cast<int>(model.materials.size())) {
+        if (import.materials.size() != model.materials.size()) import.materials.resize(model.materials.size());
+        auto& material = import.materials[index];
+        if (!material) material = materials_->GenerateMaterial(model.materials[index], import, false);
+        if (material) return material;
+    }
+    return materials_->GenerateDefaultMaterial(false);
 }
 
 // ---- standard materials ----

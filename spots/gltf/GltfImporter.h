@@ -62,6 +62,10 @@ public:
     // file's scenes throws GltfImportError.
     void Instantiate(GltfImport& import, int sceneIndex, const engine::Ref<engine::Transform>& parent) const;
 
+    // The material of model.materials[index], made on first use and kept in import.materials; the
+    // default material for an index outside the file's materials or one the generator cannot make.
+    std::shared_ptr<render::Material> MaterialOf(GltfImport& import, int index) const;
+
 private:
     std::shared_ptr<IGltfMaterialGenerator> materials_;
     GltfImportSettings settings_;

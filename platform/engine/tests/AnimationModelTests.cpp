@@ -209,6 +209,29 @@ TEST_F(AnimationModelTest, OneSeedAndTimeGiveTheSameParticlesWhetherSimulatedOrS
     EXPECT_NE(SeededRandom(7).Bits(0, 0), SeededRandom(8).Bits(0, 0));
 }
 
+// Setting the time gives what a run would have then, keeps the play state, and leaves the oldest
+// particles when more would be alive than allowed.
+TEST_F(AnimationModelTest, ParticleSystemTimeJumpsAndTheParticleLimit) {
+    auto& run = MakeSystem("run", 1234);
+    auto& jumped = MakeSystem("jumped", 1234);
+    run.Simulate(2.3f);
+    jumped.Play(false);
+    jumped.SetTime(2.3f);
+    ExpectSameParticles(run, jumped, 1e-4f);
+    EXPECT_TRUE(jumped.IsPlaying());
+    EXPECT_EQ(jumped.RandomSeed(), 1234u);
+    auto& stopped = MakeSystem("stopped", 1234);
+    stopped.SetTime(1.0f);
+    EXPECT_TRUE(stopped.IsStopped());
+
+    auto& limited = MakeSystem("limited", 1234);
+    limited.Main().maxParticles = 5;
+    limited.Simulate(2.3f);
+    ASSERT_EQ(limited.ParticleCount(), 5);
+    const auto all = run.GetParticles(), kept = limited.GetParticles();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(kept[i].randomSeed, all[i].randomSeed);
+}
+
 TEST_F(AnimationModelTest, ParticleSystemPlayPauseStopClearAndCycles) {
     auto& system = MakeSystem("system", 5);
     system.Main().startLifetime = 1.0f;

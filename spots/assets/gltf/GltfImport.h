@@ -19,6 +19,7 @@ struct GltfImport {
     tinygltf::Model model;
     std::vector<std::shared_ptr<render::Texture2D>> textures;  // by model.textures index
     std::vector<std::shared_ptr<render::Mesh>> meshes;         // by model.meshes index
+    std::vector<std::shared_ptr<render::Material>> materials;  // by model.materials index, made when first used
     std::vector<engine::Ref<engine::GameObject>> nodeObjects;  // by model.nodes index
     engine::Ref<engine::Transform> root;                       // the scene root
 };

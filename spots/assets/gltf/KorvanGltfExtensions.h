@@ -19,6 +19,8 @@ inline constexpr std::string_view Collider = "KORVAN_collider";
 inline constexpr std::string_view Lightmap = "KORVAN_lightmap";
 inline constexpr std::string_view Skinning = "KORVAN_skinning";
 inline constexpr std::string_view CustomShader = "KORVAN_custom_shader";
+// A node's particle description; read by the particles spot.
+inline constexpr std::string_view Particles = "KORVAN_particles";
 }  // namespace KorvanGltfExtensionNames
 
 // A collision shape of a node; which members count depends on `colliderType` ("box", "sphere",
