@@ -361,9 +361,19 @@ std::shared_ptr<render::Texture2D> MakeTexture(const tinygltf::Model& model, con
     const std::size_t width = image.width, height = image.height;
     if (image.image.size() < width * height * pixelBytes) return nullptr;
     std::vector<Color32> pixels(width * height);
+    static_assert(sizeof(Color32) == 4, "Color32 is four bytes, r g b a");
     for (std::size_t y = 0; y < height; ++y) {
         // glTF images run top-down, the engine's textures bottom-up.
         const unsigned char* row = image.image.data() + (height - 1 - y) * width * pixelBytes;
+        Color32* out = pixels.data() + y * width;
+        if (image.bits == 8 && image.component == 4) {
+            std::memcpy(out, row, width * 4);
+            continue;
+        }
+        if (image.bits == 8 && image.component == 3) {
+            for (std::size_t x = 0; x < width; ++x) out[x] = {row[x * 3], row[x * 3 + 1], row[x * 3 + 2], 255};
+            continue;
+        }
         for (std::size_t x = 0; x < width; ++x) {
             std::array<std::uint8_t, 4> c{0, 0, 0, 255};
             for (int k = 0; k < image.component; ++k)

@@ -317,6 +317,27 @@ TEST_F(GltfBufferTest, IndicesOutsideTheirDataFailNamingTheFault) {
     }
 }
 
+// A 1 x 2 image, top red, bottom blue, as a file's only texture: the engine's rows run bottom-up.
+TEST_F(GltfImporterTest, TexturePixelsKeepTheirColoursWithRowsBottomUp) {
+    render::Texture2D source(1, 2);
+    const Color32 pixels[] = {Color32(0, 0, 255, 128), Color32(255, 0, 0, 255)};
+    source.SetPixels32(pixels);
+    const auto png = source.EncodeToPNG();
+    const std::string json =
+        R"({"asset":{"version":"2.0"},"images":[{"uri":"data:image/png;base64,)" +
+        crypto::Base64Encode(std::string_view(reinterpret_cast<const char*>(png.data()), png.size())) +
+        R"("}],"textures":[{"source":0}]})";
+    auto import = importer.LoadText(json, {});
+    ASSERT_TRUE(import->textures.at(0));
+    const auto read = import->textures[0]->GetPixels32();
+    ASSERT_EQ(read.size(), 2u);
+    // The PNG's first row is the source's top row, so the round trip keeps both in place.
+    EXPECT_EQ(read[0].b, 255);
+    EXPECT_EQ(read[0].a, 128);
+    EXPECT_EQ(read[1].r, 255);
+    EXPECT_EQ(read[1].a, 255);
+}
+
 TEST_F(GltfImporterTest, RandomBytesFailAsImportErrors) {
     std::mt19937 random(7);
     std::vector<std::uint8_t> bytes(512);
