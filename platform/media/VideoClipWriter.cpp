@@ -110,6 +110,16 @@ void WriteVideoClip(const std::string& path, const VideoClipSettings& settings) 
     std::vector<Color32> rgba(static_cast<size_t>(settings.width) * settings.height);
     for (size_t i = 0; i < settings.frames.size(); ++i) {
         std::fill(rgba.begin(), rgba.end(), settings.frames[i]);
+        if (settings.texture)
+            for (int y = 0; y < settings.height; ++y)
+                for (int x = 0; x < settings.width; ++x) {
+                    const unsigned n = static_cast<unsigned>(x * 7 + y * 3 + i * 5) ^ static_cast<unsigned>((x * y + i * 13) >> 3);
+                    Color32& p = rgba[static_cast<size_t>(y) * settings.width + x];
+                    const uint8_t v = static_cast<uint8_t>(n & 0x3f);
+                    p.r = static_cast<uint8_t>(p.r / 2 + v);
+                    p.g = static_cast<uint8_t>(p.g / 2 + v);
+                    p.b = static_cast<uint8_t>(p.b / 2 + v);
+                }
         Check(av_frame_make_writable(out.frame), "a video frame");
         const uint8_t* source[4] = {reinterpret_cast<const uint8_t*>(rgba.data())};
         const int strides[4] = {4 * settings.width};

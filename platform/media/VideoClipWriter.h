@@ -17,6 +17,8 @@ struct VideoClipSettings {
     int toneHz = 440;                 // 0: no audio stream
     std::string videoCodec = "mpeg4"; // an encoder name, e.g. "mpeg4" or "libx264"
     int bitRate = 400000;             // bits per second of the video stream
+    bool texture = false;             // a moving pattern over the colour, so frames cost what
+                                      // filmed ones do to code
 };
 
 // Whether the ffmpeg libraries of this machine have an encoder of that name.

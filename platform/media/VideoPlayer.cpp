@@ -12,6 +12,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
@@ -23,8 +24,11 @@ namespace korvan::media {
 
 namespace {
 
-// Frames decoded ahead of the play time; bounds the memory a clip takes.
-constexpr int kFramesAhead = 4;
+// Frames decoded ahead of the play time: up to 8, within 64 MiB of pictures.
+int FramesAhead(int width, int height) {
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    return static_cast<int>(std::clamp<size_t>((size_t{64} << 20) / bytes, 2, 8));
+}
 
 // The libraries' own console lines stay quiet: every failure reaches the player's error event.
 const bool kQuietLibraries = [] {
@@ -84,6 +88,25 @@ struct Demuxer {
     }
 };
 
+// Converts to RGBA on several threads, so that conversion keeps pace with a threaded decoder.
+SwsContext* MakeScaler(int width, int height, AVPixelFormat format, int targetWidth, int targetHeight) {
+    SwsContext* scaler = sws_alloc_context();
+    if (!scaler) return nullptr;
+    av_opt_set_int(scaler, "srcw", width, 0);
+    av_opt_set_int(scaler, "srch", height, 0);
+    av_opt_set_int(scaler, "src_format", format, 0);
+    av_opt_set_int(scaler, "dstw", targetWidth, 0);
+    av_opt_set_int(scaler, "dsth", targetHeight, 0);
+    av_opt_set_int(scaler, "dst_format", AV_PIX_FMT_RGBA, 0);
+    av_opt_set_int(scaler, "sws_flags", SWS_BILINEAR, 0);
+    av_opt_set_int(scaler, "threads", width * height >= 640 * 360 ? 0 : 1, 0);
+    if (sws_init_context(scaler, nullptr, nullptr) < 0) {
+        sws_freeContext(scaler);
+        return nullptr;
+    }
+    return scaler;
+}
+
 int Interrupted(void* opaque) { return static_cast<std::atomic<bool>*>(opaque)->load() ? 1 : 0; }
 
 }  // namespace
@@ -134,6 +157,7 @@ void VideoPlayer::Shared::Run(const std::string& url) {
     for (unsigned i = 0; i < d.format->nb_streams; ++i)
         if (d.format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) ++audioTracks;
         else if (static_cast<int>(i) != streamIndex) d.format->streams[i]->discard = AVDISCARD_ALL;
+    const int framesAhead = FramesAhead(width, height);
     const bool seekable = d.format->pb && (d.format->pb->seekable & AVIO_SEEKABLE_NORMAL);
     Post([=](VideoPlayer& player) { player.OnOpened(width, height, length, frameRate, audioTracks, seekable); });
 
@@ -144,6 +168,7 @@ void VideoPlayer::Shared::Run(const std::string& url) {
     double nextTime = 0;
     bool ended = false;
     bool reportedDecodeError = false;
+    int scaledWidth = 0, scaledHeight = 0, scaledFormat = -1;
     const double defaultDuration = frameRate > 0 ? 1.0 / frameRate : 0.04;
 
     // Converts and posts one decoded frame; false when a jump or the end came in meanwhile.
@@ -155,11 +180,16 @@ void VideoPlayer::Shared::Run(const std::string& url) {
         if (time + duration <= discardBefore + 1e-9) return true;
         {
             std::unique_lock lock(mutex);
-            wake.wait(lock, [&] { return abort || seek || inFlight < kFramesAhead; });
+            wake.wait(lock, [&] { return abort || seek || inFlight < framesAhead; });
             if (abort || seek) return false;
         }
-        d.scaler = sws_getCachedContext(d.scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                        width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!d.scaler || frame->width != scaledWidth || frame->height != scaledHeight || frame->format != scaledFormat) {
+            sws_freeContext(d.scaler);
+            d.scaler = MakeScaler(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width, height);
+            scaledWidth = frame->width;
+            scaledHeight = frame->height;
+            scaledFormat = frame->format;
+        }
         if (!d.scaler) return true;
         DecodedFrame out;
         out.generation = generation;
