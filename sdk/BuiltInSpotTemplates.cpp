@@ -5,6 +5,7 @@
 #include "spots/augmentedimage/AugmentedImageSpot.h"
 #include "spots/code/BlocksSpotInstaller.h"
 #include "spots/gltf/GLTFSpot.h"
+#include "spots/holo/HoloPresenterSpot.h"
 #include "spots/image/ImageSpot.h"
 #include "spots/obj/OBJModelSpot.h"
 #include "spots/particles/ParticlesSpot.h"
@@ -38,6 +39,8 @@ std::shared_ptr<SpotTemplates> BuiltInSpotTemplates() {
     templates->UnknownSpotTemplate = UnknownSpotTemplate();
     templates->VideoSpotTemplate = VideoSpotTemplate();
     RegisterVideoSpotStates(templates->States);
+    templates->HoloPresenterSpotTemplate = HoloPresenterSpotTemplate();
+    RegisterHoloPresenterSpotStates(templates->States);
     return templates;
 }
 
