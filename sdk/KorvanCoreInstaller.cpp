@@ -8,6 +8,7 @@
 #include "core/player/PlayerCamera.h"
 #include "sdk/DefaultSpaceSwitchActionHandler.h"
 #include "sdk/KorvanSDK.h"
+#include "sdk/VideoPlayerInstaller.h"
 #include "spots/assetpackage/AssetBundleDownloader.h"
 #include "spots/assets/AssetCaches.h"
 #include "spots/assets/AssetDownloaders.h"
@@ -67,6 +68,7 @@ void KorvanCoreInstaller::Install() {
     });
     container.Bind<IProtectedSpacePincodeInputProviderManager>().To<ProtectedSpacePincodeInputProviderManager>().AsSingle();
     container.Bind<ILocalizationProvider>().To<LocalizationProvider>().AsSingle();
+    container.Bind<IVideoPlayerInstaller>().To<VideoPlayerInstaller>().AsSingle();
 
     container.Bind<ITransformFactory>().To<TransformFactory>().AsSingle();
     container.Bind<ISettingsProvider, SettingsProvider>().To<SettingsProvider>().AsSingle().NonLazy();

@@ -59,8 +59,12 @@ protected:
 };
 
 TEST_F(VideoSpotTest, LoadsOnItsFirstFrameThenPlaysOnThePictureSizedToTheVideo) {
-    auto spot = Open(Record(WriteRgbClip(folder, "rgb.mp4", 64, 48)));
+    auto record = Record(WriteRgbClip(folder, "rgb.mp4", 64, 48));
+    record->Caption = "Below";
+    auto spot = Open(record);
     auto view = View(*spot);
+    EXPECT_FALSE(view->Header->ActiveSelf()) << "an empty header is hidden";
+    EXPECT_TRUE(view->Caption->ActiveSelf());
     ASSERT_TRUE(Until([&] { return spot->LoadState().Value() != LoadStates::Loading; }));
     EXPECT_EQ(spot->LoadState().Value(), LoadStates::Loaded);
     EXPECT_EQ(spot->LoadProgress().Value(), 1.0f);
@@ -96,6 +100,14 @@ TEST_F(VideoSpotTest, PlayerErrorsAndTheTimeLimitEndLoadedWithoutAPicture) {
     EXPECT_EQ(broken->LoadError().Value(), nullptr);
     EXPECT_FALSE(broken->Texture().Value());
     EXPECT_FALSE(View(*broken)->Image->Enabled()) << "a spot without a picture stays hidden";
+    // A clip of no length: no division by it, and jumps are ignored.
+    EXPECT_EQ(broken->Length().Get(), 0.0);
+    EXPECT_EQ(broken->TimeProgress().Get(), 0.0);
+    broken->TimeProgress().Set(0.5);
+    broken->Time().Set(3);
+    broken->SetTime().Execute(0.5f);
+    EXPECT_EQ(broken->Time().Get(), 0.0);
+    EXPECT_FALSE(broken->IsSeeking().Get());
 
     uuid = Guid::NewGuid();
     auto slow = Open(Record(server.Url("/slow.mp4")));

@@ -7,6 +7,7 @@
 #include "platform/di/GameObjectContext.h"
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
+#include "platform/text/Text3DLabel.h"
 #include "spots/video/IVideoPlayerInstaller.h"
 #include "spots/video/VideoBasedSpotController.h"
 #include "spots/video/VideoBasedSpotStateController.h"
@@ -45,18 +46,10 @@ VideoSpotScaleController::VideoSpotScaleController(std::shared_ptr<VideoSpotMode
 }
 
 void VideoSpotView::Initialize() {
-    headerText_ = Header ? Header->GetComponent<SpotTextLine>() : nullptr;
-    captionText_ = Caption ? Caption->GetComponent<SpotTextLine>() : nullptr;
     if (Image) Image->SetEnabled(false);
     const auto& record = *Response();
-    if (headerText_) {
-        headerText_->Text = record.Header;
-        Header->SetActive(!record.Header.empty());
-    }
-    if (captionText_) {
-        captionText_->Text = record.Caption;
-        Caption->SetActive(!record.Caption.empty());
-    }
+    text::ShowLabel(Header, record.Header);
+    text::ShowLabel(Caption, record.Caption);
     Size(record.WidthInCm * 0.01f, record.HeightInCm * 0.01f);
     engine::AddTo(rx::CombineLatest(Model()->Texture(), Model()->UpdateScale().AsObservable().StartWith(SpotUpdateScaleArgs{}),
                                     [](const std::shared_ptr<render::Texture>& texture, const SpotUpdateScaleArgs&) {
@@ -127,10 +120,8 @@ std::shared_ptr<engine::Template> VideoSpotTemplate() {
         view->Image = image->AddComponent<render::MeshRenderer>();
         view->Image->SetSharedMaterial(
             std::make_shared<render::Material>(render::Shader::Find(render::BuiltinShaders::UnlitTexture)));
-        view->Header = engine::GameObject::Create("Header", &view->ContentContainer->GetTransform());
-        view->Header->AddComponent<SpotTextLine>();
-        view->Caption = engine::GameObject::Create("Caption", &view->ContentContainer->GetTransform());
-        view->Caption->AddComponent<SpotTextLine>();
+        view->Header = text::CreateLabel("Header", view->ContentContainer->GetTransform());
+        view->Caption = text::CreateLabel("Caption", view->ContentContainer->GetTransform());
         auto player = engine::GameObject::Create("VideoPlayer", &root.GetTransform());
         installer->VideoPlayer = player->AddComponent<media::VideoPlayer>();
     });

@@ -43,12 +43,6 @@ public:
     static void Describe(JsonFields<VideoSpotState>& fields) { fields.Base<MediaBasedSpotState>(); }
 };
 
-// A line of text of a spot template (header, caption); drawing it is the text layer's.
-class SpotTextLine final : public engine::CopyableComponent<SpotTextLine> {
-public:
-    std::string Text;
-};
-
 // Answers the scale commands: the state is a Vector2 (width, height) in centimetres.
 class VideoSpotScaleController final : public IDisposable {
 public:
@@ -76,8 +70,6 @@ protected:
 private:
     void Size(float width, float height);
     void ShowTexture(const std::shared_ptr<render::Texture>& texture);
-
-    engine::Ref<SpotTextLine> headerText_, captionText_;
 };
 
 class VideoSpotInstaller final : public SpotInstaller<VideoSpotInstaller, VideoSpotModel, VideoSpotResponse> {
