@@ -38,6 +38,11 @@ std::string_view ToString(RuntimePlatform platform) {
     return "Other";
 }
 
+RuntimePlatform Application::Platform() {
+    auto* core = detail::Core::TryCurrent();
+    return core ? core->platform : RuntimePlatform::LinuxPlayer;
+}
+void Application::SetPlatform(RuntimePlatform platform) { detail::Core::Current().platform = platform; }
 bool Application::IsEditor() { return detail::Core::Current().isEditor; }
 void Application::SetIsEditor(bool editor) { detail::Core::Current().isEditor = editor; }
 bool Application::IsHandheld() { return detail::Core::Current().isHandheld; }

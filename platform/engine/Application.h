@@ -8,7 +8,7 @@
 
 namespace korvan::engine {
 
-// The platforms the system knows of; this build always runs as LinuxPlayer.
+// The platforms the system knows of; this build runs as LinuxPlayer.
 enum class RuntimePlatform {
     Other,
     Android,
@@ -35,7 +35,10 @@ enum class NetworkReachability {
 // which any thread may read. Values start from the runtime's settings.
 class Application {
 public:
-    static RuntimePlatform Platform() { return RuntimePlatform::LinuxPlayer; }
+    // LinuxPlayer unless set; tests set another to take a phone's branches. Without a runtime,
+    // LinuxPlayer.
+    static RuntimePlatform Platform();
+    static void SetPlatform(RuntimePlatform platform);
     // The development environment; editor-only branches test it.
     static bool IsEditor();
     static void SetIsEditor(bool editor);

@@ -79,6 +79,8 @@ void Core::Step(double stepSeconds) {
     }
 
     RunPendingStarts();
+    AdvanceInput(*this);
+    RunHooks(inputHooks);
     RunComponents(Lifecycle::Update);
     RunHooks(hooks[static_cast<int>(rx::FramePhase::Update)]);
     RunComponents(Lifecycle::LateUpdate);
@@ -173,6 +175,7 @@ void Core::Shutdown() {
     }
     for (auto& list : hooks) list.clear();
     renderHooks.clear();
+    inputHooks.clear();
     queue->Close();
 }
 

@@ -38,6 +38,10 @@ DisposablePtr TieToDestroy(DisposablePtr disposable, IEvent<>& destroyed);
 // Logs a failed engine callback, described by `what` ("Update of Spinner"), at exception level.
 void LogCallbackFailure(std::string_view what, const std::exception_ptr& error);
 
+// Brings Input's state to the new frame: last frame's ended touches and key transitions go, the
+// injected events queued since take effect (Input.cpp).
+void AdvanceInput(Core& core);
+
 // Runs an engine callback; an exception is logged and swallowed so that the frame goes on.
 template <typename F>
 void Guarded(std::string_view what, F&& f) {
@@ -144,6 +148,8 @@ public:
     // Hooks and queues.
     HookList hooks[4];  // by rx::FramePhase
     HookList renderHooks;
+    HookList inputHooks;               // the input phase, before components' Update
+    std::shared_ptr<void> inputState;  // Input's per-runtime state (Input.cpp)
     uint64_t nextHookId = 0;
     rx::MainThreadQueuePtr queue = std::make_shared<rx::MainThreadQueue>();
     std::vector<Ref<Component>> pendingStarts;
@@ -166,6 +172,7 @@ public:
 
     // Application.
     bool isEditor = false, isHandheld = false;
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     int targetFrameRate = -1;
     std::atomic<int> reachability{static_cast<int>(NetworkReachability::ViaLocalArea)};
     bool quitRequested = false, quittingRaised = false;
