@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "platform/render/Texture.h"
@@ -102,6 +103,22 @@ void DrawQuad(ScreenFramebuffer& target, const UiDrawItem& item, const UiVertex*
     }
     const float w = bl.position.x == tr.position.x ? 1.0f : tr.position.x - bl.position.x;
     const float h = bl.position.y == tr.position.y ? 1.0f : tr.position.y - bl.position.y;
+    if (item.coverage && !stencil && item.writeColor) {
+        // Glyphs: atlas coverage times the colour's alpha, sampled at pixel centres.
+        const int size = item.coverageSize;
+        const float du = (tr.uv.x - bl.uv.x) / w, dv = (tr.uv.y - bl.uv.y) / h;
+        for (int y = box.y0; y < box.y1; ++y) {
+            const float vv = bl.uv.y + (y + 0.5f - bl.position.y) * dv;
+            const int ty = std::clamp(static_cast<int>((1.0f - vv) * size), 0, size - 1);
+            const uint8_t* coverage = item.coverage + static_cast<size_t>(ty) * size;
+            Color32* row = target.Row(y);
+            for (int x = box.x0; x < box.x1; ++x) {
+                const int tx = std::clamp(static_cast<int>((bl.uv.x + (x + 0.5f - bl.position.x) * du) * size), 0, size - 1);
+                BlendOver(row[x], color, (color.a * coverage[tx] + 127) / 255);
+            }
+        }
+        return;
+    }
     const Shader shader{item};
     for (int y = box.y0; y < box.y1; ++y) {
         const float fy = (y + 0.5f - bl.position.y) / h;
@@ -175,8 +192,19 @@ void ScreenFramebuffer::Resize(int width, int height) {
     stencil_.assign(static_cast<size_t>(width) * height, 0);
 }
 
-void ScreenFramebuffer::Clear(Color32 color) { std::fill(pixels_.begin(), pixels_.end(), color); }
-void ScreenFramebuffer::ClearStencil() { std::fill(stencil_.begin(), stencil_.end(), uint8_t{0}); }
+void ScreenFramebuffer::Clear(Color32 color) {
+    uint32_t word;
+    static_assert(sizeof(Color32) == sizeof(word));
+    std::memcpy(&word, &color, sizeof(word));
+    std::vector<uint32_t> row(static_cast<size_t>(width_), word);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(&pixels_[static_cast<size_t>(y) * width_], row.data(), row.size() * sizeof(word));
+}
+void ScreenFramebuffer::ClearStencil() {
+    if (!stencilUsed_) return;
+    std::fill(stencil_.begin(), stencil_.end(), uint8_t{0});
+    stencilUsed_ = false;
+}
 
 std::vector<uint8_t> ScreenFramebuffer::EncodeToPNG() const {
     Texture2D picture(std::max(1, width_), std::max(1, height_));

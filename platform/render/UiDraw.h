@@ -59,7 +59,10 @@ public:
 
     Color32 Pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
     Color32* Row(int y) { return &pixels_[static_cast<size_t>(y) * width_]; }
-    uint8_t* StencilRow(int y) { return &stencil_[static_cast<size_t>(y) * width_]; }
+    uint8_t* StencilRow(int y) {
+        stencilUsed_ = true;
+        return &stencil_[static_cast<size_t>(y) * width_];
+    }
     const std::vector<Color32>& Pixels() const { return pixels_; }
 
     std::vector<uint8_t> EncodeToPNG() const;
@@ -70,6 +73,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<Color32> pixels_;
     std::vector<uint8_t> stencil_;
+    bool stencilUsed_ = false;  // cleared only after something read or wrote it
 };
 
 void Draw(ScreenFramebuffer& target, const UiDrawItem& item);

@@ -2,7 +2,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <hb-ft.h>
 #include <hb-ot.h>
 #include <hb.h>
 
@@ -31,7 +30,10 @@ public:
         if (FT_New_Face(Library(), path.c_str(), 0, &face_) != 0)
             throw std::runtime_error("cannot load the font file '" + path + "'");
         upem_ = face_->units_per_EM > 0 ? face_->units_per_EM : 1000;
-        hbFace_ = hb_ft_face_create_referenced(face_);
+        // HarfBuzz reads the file's tables itself; FreeType only rasterises.
+        hb_blob_t* blob = hb_blob_create_from_file(path.c_str());
+        hbFace_ = hb_face_create(blob, 0);
+        hb_blob_destroy(blob);
         hbFont_ = hb_font_create(hbFace_);
         hb_ot_font_set_funcs(hbFont_);
         hb_font_set_scale(hbFont_, upem_, upem_);

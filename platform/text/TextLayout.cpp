@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace korvan::text {
 namespace {
@@ -24,16 +25,24 @@ bool BreaksAfter(char32_t c) { return IsSpace(c) || c == U'-' || c == U'\u2010' 
 
 const FontFace& FaceFor(const FontFamily& family, bool bold, char32_t c) {
     const FontFace& primary = family.Face(bold);
-    if (primary.HasCharacter(c) || IsSpace(c)) return primary;
+    // Without fallbacks a missing character draws as the primary face's notdef anyway.
+    if (family.fallbacks.empty() || IsSpace(c) || primary.HasCharacter(c)) return primary;
     for (auto& fallback : family.fallbacks)
         if (fallback && fallback->HasCharacter(c)) return *fallback;
     return primary;  // its notdef glyph
 }
 
 // Shapes every run into items, one list per hard line.
-std::vector<std::vector<Item>> Shape(const RichText& text, const FontFamily& family, float size,
-                                     std::vector<ShapedGlyph>& scratch) {
-    std::vector<std::vector<Item>> paragraphs(1);
+// `paragraphs` keeps its storage between calls; its used part is [0, count).
+size_t Shape(const RichText& text, const FontFamily& family, float size, std::vector<ShapedGlyph>& scratch,
+             std::vector<std::vector<Item>>& paragraphs) {
+    size_t count = 1;
+    auto next = [&]() -> std::vector<Item>& {
+        if (paragraphs.size() < count) paragraphs.emplace_back();
+        paragraphs[count - 1].clear();
+        return paragraphs[count - 1];
+    };
+    std::vector<Item>* current = &next();
     uint32_t character = 0;
     for (size_t r = 0; r < text.runs.size(); ++r) {
         const TextRun& run = text.runs[r];
@@ -42,7 +51,7 @@ std::vector<std::vector<Item>> Shape(const RichText& text, const FontFamily& fam
             gap.advance = run.space;
             gap.character = character;
             gap.run = static_cast<int>(r);
-            paragraphs.back().push_back(gap);
+            current->push_back(gap);
             continue;
         }
         const std::u32string& s = run.text;
@@ -53,7 +62,8 @@ std::vector<std::vector<Item>> Shape(const RichText& text, const FontFamily& fam
                     ++i;
                     ++character;
                 }
-                paragraphs.emplace_back();
+                ++count;
+                current = &next();
                 ++i;
                 ++character;
                 continue;
@@ -64,6 +74,7 @@ std::vector<std::vector<Item>> Shape(const RichText& text, const FontFamily& fam
             while (j < s.size() && s[j] != U'\n' && s[j] != U'\r' && &FaceFor(family, run.bold, s[j]) == &face) ++j;
             scratch.clear();
             face.Shape(std::u32string_view(s).substr(i, j - i), size, scratch);
+            current->reserve(current->size() + scratch.size());
             for (auto& g : scratch) {
                 Item item;
                 item.face = &face;
@@ -74,13 +85,13 @@ std::vector<std::vector<Item>> Shape(const RichText& text, const FontFamily& fam
                 item.character = character + g.cluster;
                 item.code = s[i + std::min<size_t>(g.cluster, j - i - 1)];
                 item.run = static_cast<int>(r);
-                paragraphs.back().push_back(item);
+                current->push_back(item);
             }
             character += static_cast<uint32_t>(j - i);
             i = j;
         }
     }
-    return paragraphs;
+    return count;
 }
 
 // A line may start at `b` when b is the paragraph's start or follows a space or hyphen.
@@ -188,7 +199,9 @@ TextLayout LayoutText(const RichText& text, const TextLayoutSettings& settings) 
     const bool limited = settings.wrap && settings.width > 0;
 
     thread_local std::vector<ShapedGlyph> scratch;
-    auto paragraphs = Shape(text, family, size, scratch);
+    thread_local std::vector<std::vector<Item>> storage;
+    const size_t paragraphCount = Shape(text, family, size, scratch, storage);
+    const std::span<const std::vector<Item>> paragraphs(storage.data(), paragraphCount);
     const bool rtl = StartsRightToLeft(text.PlainText());
 
     TextLayout layout;
@@ -200,6 +213,9 @@ TextLayout LayoutText(const RichText& text, const TextLayoutSettings& settings) 
         Range range;
     };
     std::vector<PendingLine> pending;
+    size_t itemCount = 0;
+    for (auto& items : paragraphs) itemCount += items.size();
+    layout.glyphs.reserve(itemCount + 1);
     for (auto& items : paragraphs) {
         auto ranges = rtl ? BreakRightToLeft(items, availWidth, limited)
                           : BreakLeftToRight(items, availWidth, text.runs.data(), limited);

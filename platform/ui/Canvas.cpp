@@ -206,15 +206,14 @@ public:
         for (int i = 0; i < t.ChildCount(); ++i) CheckSizes(t.GetChild(i));
     }
 
-    // A hash of what would be drawn: objects, their activity and components' states, poses.
+    // A hash of what would be drawn: objects and their activity; moved poses set `moved`.
     uint64_t Signature(engine::Transform& t, uint64_t h) {
         engine::GameObject& o = t.GetGameObject();
         h = Mix(h, static_cast<uint64_t>(o.GetInstanceID()) * 2 + (o.ActiveSelf() ? 1 : 0));
         if (!o.ActiveSelf()) return h;
         if (t.HasChanged()) moved = true;
         t.SetHasChanged(false);
-        for (auto& component : o.GetAllComponents())
-            if (component.Get() != &t) h = Mix(h, component->Enabled() ? 3 : 5);
+        // Components' enable and disable mark the UI changed themselves.
         for (int i = 0; i < t.ChildCount(); ++i) h = Mix(h, Signature(t.GetChild(i), h));
         return h;
     }

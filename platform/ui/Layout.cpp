@@ -313,9 +313,23 @@ void AspectRatioFitter::Apply() {
 
 namespace {
 
-void Collect(RectTransform& rect, std::vector<RectTransform*>& order) {
-    if (!rect.GetGameObject().ActiveInHierarchy()) return;
-    order.push_back(&rect);
+struct Node {
+    RectTransform* rect;
+    LayoutGroup* group;
+    SizeToContent* fitter;
+    AspectRatioFitter* aspect;
+};
+
+template <class T>
+T* Active(engine::GameObject& object) {
+    auto component = object.GetComponent<T>();
+    return component && component->IsActiveAndEnabled() ? component.Get() : nullptr;
+}
+
+void Collect(RectTransform& rect, std::vector<Node>& order) {
+    engine::GameObject& object = rect.GetGameObject();
+    if (!object.ActiveInHierarchy()) return;
+    order.push_back({&rect, Active<LayoutGroup>(object), Active<SizeToContent>(object), Active<AspectRatioFitter>(object)});
     const engine::Transform& t = rect.GetTransform();
     for (int i = 0; i < t.ChildCount(); ++i)
         if (auto child = t.GetChild(i).GetGameObject().GetComponent<RectTransform>()) Collect(*child, order);
@@ -324,21 +338,18 @@ void Collect(RectTransform& rect, std::vector<RectTransform*>& order) {
 }  // namespace
 
 void ForceLayout(RectTransform& root) {
-    std::vector<RectTransform*> order;  // parents before children
+    std::vector<Node> order;  // parents before children
     Collect(root, order);
     for (int axis = 0; axis < 2; ++axis) {
         for (auto it = order.rbegin(); it != order.rend(); ++it)
-            if (auto group = (*it)->GetGameObject().GetComponent<LayoutGroup>(); group && group->IsActiveAndEnabled())
-                group->CalculateLayout(axis);
-        for (RectTransform* rect : order) {
-            auto& object = rect->GetGameObject();
-            if (auto fitter = object.GetComponent<SizeToContent>(); fitter && fitter->IsActiveAndEnabled()) fitter->Apply(axis);
-            if (axis == 1)
-                if (auto aspect = object.GetComponent<AspectRatioFitter>(); aspect && aspect->IsActiveAndEnabled()) aspect->Apply();
-            if (auto group = object.GetComponent<LayoutGroup>(); group && group->IsActiveAndEnabled()) group->SetLayout(axis);
+            if (it->group) it->group->CalculateLayout(axis);
+        for (const Node& node : order) {
+            if (node.fitter) node.fitter->Apply(axis);
+            if (axis == 1 && node.aspect) node.aspect->Apply();
+            if (node.group) node.group->SetLayout(axis);
         }
     }
-    for (RectTransform* rect : order) rect->ApplyPosition();
+    for (const Node& node : order) node.rect->ApplyPosition();
 }
 
 }  // namespace korvan::ui

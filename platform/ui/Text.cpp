@@ -10,6 +10,8 @@ namespace korvan::ui {
 
 void Text::Changed() {
     layout_.reset();
+    preferredWidth_.reset();
+    preferredHeight_.reset();
     SetDirty();
 }
 
@@ -75,9 +77,16 @@ std::optional<std::string> Text::LinkAt(Vector2 localPoint) const {
     return Layout().LinkAt(localPoint.x - r.x, r.YMax() - localPoint.y);
 }
 
-float Text::PreferredWidth() const { return text::PreferredWidth(text_, Settings(0, 0)); }
+float Text::PreferredWidth() const {
+    if (!preferredWidth_) preferredWidth_ = text::PreferredWidth(text_, Settings(0, 0));
+    return *preferredWidth_;
+}
 float Text::PreferredHeight() const { return PreferredHeightAt(RectOf(GetGameObject()).Size().x); }
-float Text::PreferredHeightAt(float width) const { return text::PreferredHeight(text_, Settings(width, 0), width); }
+float Text::PreferredHeightAt(float width) const {
+    if (!preferredHeight_ || preferredHeight_->first != width)
+        preferredHeight_ = std::pair{width, text::PreferredHeight(text_, Settings(width, 0), width)};
+    return preferredHeight_->second;
+}
 
 void Text::Populate(MeshSink& sink, const Rect& rect, Color32 color) const {
     const text::TextLayout& layout = Layout();

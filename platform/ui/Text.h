@@ -56,6 +56,9 @@ private:
     text::TextLayoutSettings settings_;
     mutable std::optional<text::TextLayout> layout_;
     mutable Vector2 layoutSize_{-1.0f};
+    // Preferred sizes until the text or a setting changes (the height for one width).
+    mutable std::optional<float> preferredWidth_;
+    mutable std::optional<std::pair<float, float>> preferredHeight_;
 };
 
 }  // namespace korvan::ui
