@@ -11,12 +11,21 @@ namespace detail {
 namespace {
 
 struct Injected {
-    enum class Kind { Down, Move, Up, Cancel, Key, Text } kind;
+    enum class Kind { Down, Move, Up, Cancel, Key, Text };
+    Kind kind = Kind::Down;
     int fingerId = 0;
     Vector2 position{0.0f};
     KeyCode key = KeyCode::None;
     bool down = false;
     std::string text;
+
+    static Injected Touch(Kind kind, int fingerId, Vector2 position = Vector2(0.0f)) {
+        Injected event;
+        event.kind = kind;
+        event.fingerId = fingerId;
+        event.position = position;
+        return event;
+    }
 };
 
 struct InputState {
@@ -115,25 +124,27 @@ bool Input::GetKeyUp(KeyCode key) { return detail::State().upThisFrame.contains(
 const std::string& Input::InputString() { return detail::State().typed; }
 
 void Input::InjectTouchDown(int fingerId, Vector2 position) {
-    detail::State().queued.push_back({detail::Injected::Kind::Down, fingerId, position});
+    detail::State().queued.push_back(detail::Injected::Touch(detail::Injected::Kind::Down, fingerId, position));
 }
 void Input::InjectTouchMove(int fingerId, Vector2 position) {
-    detail::State().queued.push_back({detail::Injected::Kind::Move, fingerId, position});
+    detail::State().queued.push_back(detail::Injected::Touch(detail::Injected::Kind::Move, fingerId, position));
 }
 void Input::InjectTouchUp(int fingerId, Vector2 position) {
-    detail::State().queued.push_back({detail::Injected::Kind::Up, fingerId, position});
+    detail::State().queued.push_back(detail::Injected::Touch(detail::Injected::Kind::Up, fingerId, position));
 }
 void Input::InjectTouchCancel(int fingerId) {
-    detail::State().queued.push_back({detail::Injected::Kind::Cancel, fingerId});
+    detail::State().queued.push_back(detail::Injected::Touch(detail::Injected::Kind::Cancel, fingerId));
 }
 void Input::InjectKey(KeyCode key, bool down) {
-    detail::Injected event{detail::Injected::Kind::Key};
+    detail::Injected event;
+    event.kind = detail::Injected::Kind::Key;
     event.key = key;
     event.down = down;
     detail::State().queued.push_back(std::move(event));
 }
 void Input::InjectText(std::string_view text) {
-    detail::Injected event{detail::Injected::Kind::Text};
+    detail::Injected event;
+    event.kind = detail::Injected::Kind::Text;
     event.text = std::string(text);
     detail::State().queued.push_back(std::move(event));
 }
