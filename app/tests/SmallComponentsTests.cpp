@@ -59,7 +59,9 @@ TEST(LoadingAnimationTests, DotsLightInTurn) {
     LoadingAnimationSettings defaults;
     for (float t = 0; t < 1; t += 0.05f) {
         EXPECT_EQ(LoadingAnimation::AlphaAt(defaults, t - 1.0f), 0) << "dot 3 stays at the minimum";
-        if (t < 0.5f) EXPECT_EQ(LoadingAnimation::AlphaAt(defaults, t - 0.5f), 0) << "dot 2, first half";
+        if (t < 0.5f) {
+            EXPECT_EQ(LoadingAnimation::AlphaAt(defaults, t - 0.5f), 0) << "dot 2, first half";
+        }
     }
     LoadingAnimationSettings s;
     s.Duration = 1.5f;

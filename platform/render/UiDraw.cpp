@@ -193,12 +193,11 @@ void ScreenFramebuffer::Resize(int width, int height) {
 }
 
 void ScreenFramebuffer::Clear(Color32 color) {
-    uint32_t word;
-    static_assert(sizeof(Color32) == sizeof(word));
-    std::memcpy(&word, &color, sizeof(word));
-    std::vector<uint32_t> row(static_cast<size_t>(width_), word);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&pixels_[static_cast<size_t>(y) * width_], row.data(), row.size() * sizeof(word));
+    if (pixels_.empty()) return;
+    // The first row by value, the others copied from it.
+    std::fill(pixels_.begin(), pixels_.begin() + width_, color);
+    for (int y = 1; y < height_; ++y)
+        std::copy(pixels_.begin(), pixels_.begin() + width_, pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_);
 }
 void ScreenFramebuffer::ClearStencil() {
     if (!stencilUsed_) return;
