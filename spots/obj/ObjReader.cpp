@@ -18,7 +18,7 @@ public:
                     std::string*, std::string*) override {
         for (const auto& name : names_) {
             if (map->count(name)) continue;
-            tinyobj::material_t material;
+            tinyobj::material_t material{};  // zeroed: the reader copies every field
             material.name = name;
             (*map)[name] = static_cast<int>(materials->size());
             materials->push_back(std::move(material));
