@@ -38,7 +38,9 @@ enum class Lifecycle {
 // exception thrown by a hook is logged and the frame goes on. Awake and Destroy hooks run only for
 // components whose object was once active; the Destroy event fires for every component.
 // Frame hooks (FixedUpdate, Update, LateUpdate) run for started, enabled components of active
-// objects, in the order the components started.
+// objects, in the order the components started. A component that does not override a frame hook
+// costs the frame loop nothing for it after its first run (its events still fire for listeners);
+// an override therefore never calls the base class's empty frame hook.
 class Component : public Object {
 public:
     ~Component() override;
@@ -78,9 +80,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base frame hooks only note that the component has none of its own.
+    virtual void FixedUpdate() { MarkIdle(Lifecycle::FixedUpdate); }
+    virtual void Update() { MarkIdle(Lifecycle::Update); }
+    virtual void LateUpdate() { MarkIdle(Lifecycle::LateUpdate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -96,6 +99,12 @@ private:
     // The hook of `step`, then its event; a failure of either is logged.
     void Run(Lifecycle step);
     void RaiseEvent(Lifecycle step);
+    void MarkIdle(Lifecycle step) { idleSteps_ |= static_cast<unsigned char>(1u << static_cast<unsigned>(step)); }
+    // Whether the frame loop has anything to run for `step`: a hook of its own, or listeners.
+    bool RunsFrameStep(Lifecycle step) const {
+        if (!(idleSteps_ & (1u << static_cast<unsigned>(step)))) return true;
+        return events_ && (*events_)[static_cast<size_t>(step)].Count() > 0;
+    }
     // OnDestroy (when it was awoken) and the Destroy event.
     void RunDestroyCallbacks();
 
@@ -108,6 +117,7 @@ private:
     bool startQueued_ = false;
     bool destroying_ = false;
     bool queuedForDestroy_ = false;
+    unsigned char idleSteps_ = 0;  // bits by Lifecycle: frame hooks found to be the base's empty ones
     std::unique_ptr<std::array<Event<>, 8>> events_;
 };
 

@@ -133,10 +133,11 @@ void Core::RunPendingStarts() {
 }
 
 void Core::RunComponents(Lifecycle step) {
-    const auto due = updatables;
-    for (auto& ref : due) {
-        Component* component = ref.Get();
-        if (component && component->enabledState_) component->Run(step);
+    // Indexed rather than copied: entries are added only between steps (a component started now
+    // would wait for the next step anyway) and removed only at the end of the frame.
+    for (size_t i = 0, count = updatables.size(); i < count; ++i) {
+        Component* component = updatables[i].Get();
+        if (component && component->enabledState_ && component->RunsFrameStep(step)) component->Run(step);
     }
 }
 

@@ -246,6 +246,23 @@ TEST_F(LifecycleTest, LifecycleEventsFollowTheHooksUntilDisposed) {
     EXPECT_THROW(object->On(Lifecycle::Update), std::invalid_argument);
 }
 
+TEST_F(LifecycleTest, AComponentWithoutFrameHooksStillRaisesItsFrameEventsForLaterListeners) {
+    class Plain : public Component {};
+    auto object = GameObject::Create("object");
+    auto plain = object->AddComponent<Plain>();
+    runtime.Tick(3);  // frames in which it has nothing to run
+    int updates = 0, lateUpdates = 0;
+    auto update = plain->On(Lifecycle::Update).Subscribe([&] { ++updates; });
+    auto lateUpdate = plain->On(Lifecycle::LateUpdate).Subscribe([&] { ++lateUpdates; });
+    runtime.Tick(2);
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(lateUpdates, 2);
+    update->Dispose();
+    lateUpdate->Dispose();
+    runtime.Tick();
+    EXPECT_EQ(updates, 2);
+}
+
 TEST_F(LifecycleTest, ComponentQueriesWalkTheHierarchyInOrder) {
     auto root = GameObject::Create("root");
     auto a = GameObject::Create("a", root->GetTransform());
