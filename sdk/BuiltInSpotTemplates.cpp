@@ -9,6 +9,8 @@
 #include "spots/image/ImageSpot.h"
 #include "spots/obj/OBJModelSpot.h"
 #include "spots/particles/ParticlesSpot.h"
+#include "spots/portal/ImagePortalSpot.h"
+#include "spots/portal/VideoPortalSpot.h"
 #include "spots/text/TextSpot.h"
 #include "spots/text3d/Text3DSpot.h"
 #include "spots/unknown/UnknownSpot.h"
@@ -41,6 +43,9 @@ std::shared_ptr<SpotTemplates> BuiltInSpotTemplates() {
     RegisterVideoSpotStates(templates->States);
     templates->HoloPresenterSpotTemplate = HoloPresenterSpotTemplate();
     RegisterHoloPresenterSpotStates(templates->States);
+    templates->ImagePortalSpotTemplate = ImagePortalSpotTemplate();
+    templates->VideoPortalSpotTemplate = VideoPortalSpotTemplate();
+    RegisterVideoPortalSpotStates(templates->States);
     return templates;
 }
 

@@ -15,6 +15,7 @@
 #include "spots/assets/AssetInstallers.h"
 #include "spots/assets/shaders/RuntimeShadersFilesRepository.h"
 #include "spots/assets/shaders/RuntimeShadersWithFileCache.h"
+#include "spots/portal/PortalSpot.h"
 #include "core/space/SpaceInstaller.h"
 #include "core/space/SpaceModelInstaller.h"
 #include "core/settings/SettingsProvider.h"
@@ -59,6 +60,7 @@ void KorvanCoreInstaller::Install() {
     container.BindInterfacesTo<QuestionActionHandlerManager>().AsSingle();
     container.BindInterfacesTo<SpaceSwitchActionManager>().AsSingle();
     container.BindInterfacesAndSelfTo<PlayerCameraManager>().AsSingle();
+    container.Bind<StencilIdPool>().AsSingle();
     container.BindInterfacesAndSelfTo<PlayerHandOrControllersManager>().AsSingle();
     container.Bind<IPlayerLeftHandOrController>().FromMethod([](di::InjectContext& context) {
         return context.Resolve<PlayerHandOrControllersManager>()->LeftHand();

@@ -117,14 +117,14 @@ TEST_F(KorvanCommandTest, SkippedSpotsAreListedWithTheirUuidAndReason) {
     EXPECT_TRUE(summary["spots"].empty());
     ASSERT_EQ(summary["skipped"].size(), 2u);
     EXPECT_EQ(summary["skipped"][0]["id"], "6b1f0c2e-4a7d-4e58-9c3b-000000000061");
-    EXPECT_EQ(summary["skipped"][0]["name"], "Portal");
-    EXPECT_THAT(summary["skipped"][0]["reason"].get<std::string>(), HasSubstr("ImagePortalSpotTemplate is not set"));
+    EXPECT_EQ(summary["skipped"][0]["name"], "Guide");
+    EXPECT_THAT(summary["skipped"][0]["reason"].get<std::string>(), HasSubstr("AIAvatarSpotTemplate is not set"));
     EXPECT_EQ(summary["skipped"][1]["id"], "6b1f0c2e-4a7d-4e58-9c3b-000000000062");
     EXPECT_THAT(summary["skipped"][1]["reason"].get<std::string>(), HasSubstr("AIAvatarSpotTemplate is not set"));
 
     EXPECT_EQ(Open("all-skipped.json", false), kLoaded);
     EXPECT_THAT(out.str(), HasSubstr("spots: 0 of 2 created\n"));
-    EXPECT_THAT(out.str(), HasSubstr("skipped: 6b1f0c2e-4a7d-4e58-9c3b-000000000061 (Portal): "));
+    EXPECT_THAT(out.str(), HasSubstr("skipped: 6b1f0c2e-4a7d-4e58-9c3b-000000000061 (Guide): "));
 }
 
 TEST_F(KorvanCommandTest, BytesThatAreNotUtf8AreShownEscapedInEveryReport) {
