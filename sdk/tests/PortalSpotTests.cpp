@@ -46,9 +46,10 @@ protected:
     std::shared_ptr<SpotResponse> ImagePortal(const std::string& fields) {
         return Read(fmt::format(R"({{"type": 4, "guid": "{}", "autoShow": true{}}})", Guid::NewGuid().ToString(), fields));
     }
+    // States pass between spots of the same uuid, in different spaces.
     std::shared_ptr<SpotResponse> VideoPortal(const std::string& clip, bool door) {
         return Read(fmt::format(R"({{"type": 15, "guid": "{}", "autoShow": true, "imageUrl": "{}", "usePortal": {}}})",
-                                Guid::NewGuid().ToString(), clip, door));
+                                videoUuid.ToString(), clip, door));
     }
     std::shared_ptr<SpaceModel> Open(std::vector<std::shared_ptr<SpotResponse>> records) {
         auto space = KorvanSDK::LoadSpace(korvan::testing::Space(std::move(records)));
@@ -87,6 +88,7 @@ protected:
     LoopbackServer server;
     SpaceHarness harness;
     TempFolder folder;
+    Guid videoUuid = Guid::NewGuid();
     std::vector<engine::Ref<KorvanSpace>> spaces;
 };
 
@@ -114,7 +116,7 @@ TEST_F(PortalSpotTest, TheDoorIsSizedFromTheRecordAndStandsOnTheOrigin) {
     }
 }
 
-TEST_F(PortalSpotTest, AnImagePortalPutsItsPanoramaOnTheBubbleAndFailsOnADownloadError) {
+TEST_F(PortalSpotTest, AnImagePortalPutsItsPanoramaOnTheBubbleAndDestroysTheOneItReplaces) {
     auto spot = OpenOne<ImagePortalSpotModel>(ImagePortal(fmt::format(R"(, "bubbleUrl": "{}")", server.Url("/pano.png"))));
     ASSERT_TRUE(Loaded(*spot));
     auto texture = spot->Texture().Value();
@@ -137,10 +139,10 @@ TEST_F(PortalSpotTest, AnImagePortalPutsItsPanoramaOnTheBubbleAndFailsOnADownloa
     spot->Texture().SetValue(replacement);
     EXPECT_TRUE(texture->IsDestroyed()) << "a replaced panorama is destroyed";
 
-    auto broken = OpenOne<ImagePortalSpotModel>(ImagePortal(fmt::format(R"(, "bubbleUrl": "{}")", server.Url("/missing.png"))));
-    ASSERT_TRUE(Until([&] { return broken->LoadState().Value() != LoadStates::Loading; }));
-    EXPECT_EQ(broken->LoadState().Value(), LoadStates::Failed);
-    EXPECT_NE(broken->LoadError().Value(), nullptr);
+    // A picture that is not there (or a server that does not answer) is no picture: an empty portal.
+    auto missing = OpenOne<ImagePortalSpotModel>(ImagePortal(fmt::format(R"(, "bubbleUrl": "{}")", server.Url("/missing.png"))));
+    ASSERT_TRUE(Loaded(*missing));
+    EXPECT_FALSE(missing->Texture().Value());
 
     auto empty = OpenOne<ImagePortalSpotModel>(ImagePortal(R"(, "bubbleUrl": "  ")"));
     ASSERT_TRUE(Loaded(*empty));
@@ -238,7 +240,11 @@ TEST_F(PortalSpotTest, StencilValuesAreReusedAndScaleCommandsAnswerOnlyWithADoor
 }
 
 TEST_F(PortalSpotTest, AVideoPortalPlaysOnItsBubbleIsHeardOnlyInsideAndCarriesItsState) {
-    const std::string clip = WriteRgbClip(folder);
+    {
+        std::ifstream in(WriteRgbClip(folder), std::ios::binary);
+        server.On("GET", "/rgb.mp4").Reply(200, std::string(std::istreambuf_iterator<char>(in), {}), "video/mp4");
+    }
+    const std::string clip = server.Url("/rgb.mp4");  // records name their clips by http url
     auto space = Open({VideoPortal(clip, true)});
     auto spot = std::dynamic_pointer_cast<VideoPortalSpotModel>(space->Spots()[0]);
     ASSERT_TRUE(spot);
