@@ -10,11 +10,13 @@
 #include "sdk/KorvanSDK.h"
 #include "sdk/VideoPlayerInstaller.h"
 #include "spots/assetpackage/AssetBundleDownloader.h"
+#include "spots/assetpackage/SharedAssetBundleDownloading.h"
 #include "spots/assets/AssetCaches.h"
 #include "spots/assets/AssetDownloaders.h"
 #include "spots/assets/AssetInstallers.h"
 #include "spots/assets/shaders/RuntimeShadersFilesRepository.h"
 #include "spots/assets/shaders/RuntimeShadersWithFileCache.h"
+#include "spots/obj/SharedOBJLoading.h"
 #include "spots/portal/PortalSpot.h"
 #include "core/space/SpaceInstaller.h"
 #include "core/space/SpaceModelInstaller.h"
@@ -32,6 +34,8 @@ KorvanCoreInstaller::KorvanCoreInstaller(Settings settings)
         settings_.SpaceModelTemplate = SpaceModelTemplate([](engine::GameObject& root) {
             root.AddComponent<SdkSpaceModelInstaller>();
             root.AddComponent<SpaceAssetsInstaller>();
+            root.AddComponent<SpaceAssetBundleSharingInstaller>();
+            root.AddComponent<SpaceOBJSharingInstaller>();
         });
     if (!settings_.BackendSettings) settings_.BackendSettings = std::make_shared<BackendSettings>();
     if (!settings_.HitTestingSettings) settings_.HitTestingSettings = RenderBasedHitTestingSettings::Default();

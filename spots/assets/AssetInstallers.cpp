@@ -18,19 +18,6 @@ void BindAsLocalDownloader(di::DiContainer& container) {
         [](di::InjectContext& context) { return context.Resolve<LocalAssetsDownloaders>(); });
 }
 
-template <typename TAsset>
-void BindSharedRequests(di::DiContainer& container, typename SharedRequests<TAsset>::CheckIsNullDelegate checkIsNull,
-                        typename SharedRequests<TAsset>::DestroyDelegate destroy = {}) {
-    container.Bind<SharedRequests<TAsset>, IAssetReleaser<TAsset>>()
-        .FromMethod([checkIsNull, destroy](di::InjectContext& context) {
-            return std::make_shared<SharedRequests<TAsset>>(checkIsNull, destroy,
-                                                             context.Resolve<ClearCachesController>());
-        })
-        .AsSingle()
-        .NonLazy();
-    container.template Decorate<IAssetDownloader<TAsset>>().template With<SharedAssetDownloaderDecorator<TAsset>>().AsCached().NonLazy();
-}
-
 }  // namespace
 
 void DownloadersInstaller::InstallBindings() {

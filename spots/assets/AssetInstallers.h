@@ -4,6 +4,8 @@
 
 #include "platform/di/Installer.h"
 #include "platform/engine/Component.h"
+#include "spots/assets/ClearCachesController.h"
+#include "spots/assets/SharedRequests.h"
 
 namespace korvan {
 
@@ -22,6 +24,22 @@ class CacheClearingInstaller final : public di::Installer {
 public:
     void InstallBindings() override;
 };
+
+// In a space's container: the space's shared requests of a kind (one, created at once, also its
+// IAssetReleaser) and the decoration of the kind's downloader with them. Spot types whose asset
+// kinds live in their own folders bind their sharing with it too.
+template <typename TAsset>
+void BindSharedRequests(di::DiContainer& container, typename SharedRequests<TAsset>::CheckIsNullDelegate checkIsNull,
+                        typename SharedRequests<TAsset>::DestroyDelegate destroy = {}) {
+    container.Bind<SharedRequests<TAsset>, IAssetReleaser<TAsset>>()
+        .FromMethod([checkIsNull, destroy](di::InjectContext& context) {
+            return std::make_shared<SharedRequests<TAsset>>(checkIsNull, destroy,
+                                                             context.Resolve<ClearCachesController>());
+        })
+        .AsSingle()
+        .NonLazy();
+    container.template Decorate<IAssetDownloader<TAsset>>().template With<SharedAssetDownloaderDecorator<TAsset>>().AsCached().NonLazy();
+}
 
 // A space's container: for textures, bytes and downloaded files, the space's shared requests
 // (also its IAssetReleaser of that kind) and the decoration of the kind's downloader with them;

@@ -6,6 +6,7 @@
 #include "platform/di/GameObjectContext.h"
 #include "spots/obj/OBJLoading.h"
 #include "spots/obj/OBJModelSpotControllers.h"
+#include "spots/obj/SharedOBJLoading.h"
 
 namespace korvan {
 
@@ -33,6 +34,7 @@ void OBJModelSpotInstaller::InstallBindings() {
     BindContentContainer(ContentContainer);
 
     container.BindInterfacesTo<OBJLoaderWithMTLSupport>().AsSingle();
+    SharedOBJLoadingInstaller::DecorateSpotLoader(container);
     container.BindInterfacesAndSelfTo<OBJModelSpotModel>().AsSingle();
     container.BindInterfacesAndSelfTo<OBJTexturesLoader>().AsSingle();
     container.BindInterfacesAndSelfTo<OBJMTLsDownloadAndLoader>().AsSingle();
