@@ -311,9 +311,10 @@ TEST_F(GltfBufferTest, IndicesOutsideTheirDataFailNamingTheFault) {
         {fmt::format(R"({{"attributes":{{"POSITION":{}}}}})", sparse), "sparse index 9"},
         {fmt::format(R"({{"attributes":{{"POSITION":{}}}}})", tooMany), "4 sparse values for 3 elements"},
     };
-    for (const auto& [primitive, fault] : cases) {
+    for (const auto& entry : cases) {
+        const char* fault = entry.second;
         SCOPED_TRACE(fault);
-        EXPECT_THAT([&] { Load(primitive); }, ::testing::ThrowsMessage<GltfImportError>(HasSubstr(fault)));
+        EXPECT_THAT([&] { Load(entry.first); }, ::testing::ThrowsMessage<GltfImportError>(HasSubstr(fault)));
     }
 }
 
