@@ -314,7 +314,9 @@ TEST_F(ParticleBuildTest, AValueOfTheWrongTypeStopsTheImportNamingIt) {
         {{{"id", 1}, {"renderer", Json::object()}, {"subEmitters", {{"instanceIds", {1}}, {"subEmitterTypes", Json::array()}}}},
          "each sub-emitter needs one of each"},
     };
-    for (const auto& [description, fault] : cases) {
+    for (const auto& entry : cases) {
+        const auto& description = entry.first;
+        const auto& fault = entry.second;
         SCOPED_TRACE(fault);
         EXPECT_THAT([&] { Build({{"a", description}}); }, ::testing::ThrowsMessage<ParticlesFormatError>(HasSubstr(fault)));
         TearDown();
