@@ -84,7 +84,7 @@ TEST_F(CodeAndUnknownSpotsTest, ACodeSpotIsFoundAsACodeSpotAndFollowsTheSpacesPa
     EXPECT_EQ(std::static_pointer_cast<ISpotModel>(asCode), code);
     EXPECT_EQ(container->Resolve<IPausableSpotModel>().get(), static_cast<IPausableSpotModel*>(asCode.get()));
     EXPECT_EQ(std::dynamic_pointer_cast<BlocksSpotResponse>(code->AbstractResponse())->blocksCode,
-              R"({"globalEvents":{"init":"state.visits = 1;"}})");
+              R"({"globalEvents":{"init":"var state = {visits: 1}; log('visits: ' + state.visits);"}})");
 
     int pauses = 0, resumes = 0;
     asCode->Pause().Subscribe([&] { ++pauses; });
