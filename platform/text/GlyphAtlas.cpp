@@ -7,7 +7,27 @@ namespace korvan::text {
 
 GlyphAtlas::GlyphAtlas(int pageSize) : pageSize_(std::max(64, pageSize)) {}
 
-const AtlasGlyph& GlyphAtlas::Get(const FontFace& face, uint32_t glyph, int pixelSize) {
+const AtlasGlyph*& GlyphAtlas::Slot(uint64_t face, uint32_t glyph, int size) {
+    if (lastTable_ >= tables_.size() || tables_[lastTable_].face != face || tables_[lastTable_].size != size) {
+        size_t found = 0;
+        while (found < tables_.size() && (tables_[found].face != face || tables_[found].size != size)) ++found;
+        if (found == tables_.size()) tables_.push_back(Table{face, size, {}});
+        lastTable_ = found;
+    }
+    auto& byGlyph = tables_[lastTable_].byGlyph;
+    if (glyph >= byGlyph.size()) byGlyph.resize(std::max<size_t>(glyph + 1, std::min<size_t>(byGlyph.size() * 2, kTableGlyphs)), nullptr);
+    return byGlyph[glyph];
+}
+
+const AtlasGlyph& GlyphAtlas::Find(const FontFace& face, uint32_t glyph, int pixelSize) {
+    const AtlasGlyph** slot = glyph < kTableGlyphs ? &Slot(face.Key(), glyph, pixelSize) : nullptr;
+    if (slot && *slot) return **slot;
+    const AtlasGlyph& placed = Place(face, glyph, pixelSize);
+    if (slot) *slot = &placed;
+    return placed;
+}
+
+const AtlasGlyph& GlyphAtlas::Place(const FontFace& face, uint32_t glyph, int pixelSize) {
     const Key key{face.Key(), glyph, pixelSize};
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
 

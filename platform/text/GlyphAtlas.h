@@ -24,7 +24,16 @@ public:
     explicit GlyphAtlas(int pageSize = 1024);
 
     // The glyph at `pixelSize` pixels, rasterised and packed when first asked for.
-    const AtlasGlyph& Get(const FontFace& face, uint32_t glyph, int pixelSize);
+    const AtlasGlyph& Get(const FontFace& face, uint32_t glyph, int pixelSize) {
+        // The face and size asked for last, with the glyph already made: no hashing.
+        if (lastTable_ < tables_.size()) {
+            const Table& table = tables_[lastTable_];
+            if (table.face == face.Key() && table.size == pixelSize && glyph < table.byGlyph.size() &&
+                table.byGlyph[glyph])
+                return *table.byGlyph[glyph];
+        }
+        return Find(face, glyph, pixelSize);
+    }
 
     int PageSize() const { return pageSize_; }
     int PageCount() const { return static_cast<int>(pages_.size()); }
@@ -46,7 +55,21 @@ private:
         }
     };
 
+    // Glyphs of one face at one size by glyph id, so that a label's glyphs are found without
+    // hashing; grown to the largest id asked for.
+    struct Table {
+        uint64_t face;
+        int size;
+        std::vector<const AtlasGlyph*> byGlyph;
+    };
+    static constexpr uint32_t kTableGlyphs = 1u << 16;  // ids past this use the map alone
+    const AtlasGlyph*& Slot(uint64_t face, uint32_t glyph, int size);
+    const AtlasGlyph& Find(const FontFace& face, uint32_t glyph, int pixelSize);
+    const AtlasGlyph& Place(const FontFace& face, uint32_t glyph, int pixelSize);
+
     int pageSize_;
+    std::vector<Table> tables_;
+    size_t lastTable_ = 0;
     std::vector<std::vector<uint8_t>> pages_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs_;

@@ -213,10 +213,15 @@ std::u32string RichText::PlainText() const {
 }
 
 RichText ParseRichText(std::string_view utf8, bool richText) {
-    const std::u32string text = l10n::Utf8ToUtf32(utf8);
+    std::u32string text = l10n::Utf8ToUtf32(utf8);
     Parser parser;
-    if (!richText) {
-        parser.Text(text);
+    if (!richText || text.find(U'<') == std::u32string::npos) {
+        // No tags: the whole text is one run in the label's style.
+        if (!text.empty()) {
+            TextRun run;
+            run.text = std::move(text);
+            parser.result.runs.push_back(std::move(run));
+        }
         return std::move(parser.result);
     }
     size_t i = 0;

@@ -68,24 +68,34 @@ size_t Shape(const RichText& text, const FontFamily& family, float size, std::ve
                 ++character;
                 continue;
             }
-            // A segment of one face, up to the next line break.
+            // A segment of one face, up to the next line break. A family without fallbacks has
+            // one face for every character.
             const FontFace& face = FaceFor(family, run.bold, s[i]);
             size_t j = i + 1;
-            while (j < s.size() && s[j] != U'\n' && s[j] != U'\r' && &FaceFor(family, run.bold, s[j]) == &face) ++j;
+            if (family.fallbacks.empty()) {
+                while (j < s.size() && s[j] != U'\n' && s[j] != U'\r') ++j;
+            } else {
+                while (j < s.size() && s[j] != U'\n' && s[j] != U'\r' && &FaceFor(family, run.bold, s[j]) == &face)
+                    ++j;
+            }
             scratch.clear();
             face.Shape(std::u32string_view(s).substr(i, j - i), size, scratch);
-            current->reserve(current->size() + scratch.size());
-            for (auto& g : scratch) {
-                Item item;
-                item.face = &face;
-                item.glyph = g.glyph;
-                item.advance = g.advance;
-                item.xOffset = g.xOffset;
-                item.yOffset = g.yOffset;
-                item.character = character + g.cluster;
-                item.code = s[i + std::min<size_t>(g.cluster, j - i - 1)];
-                item.run = static_cast<int>(r);
-                current->push_back(item);
+            // Filled in place, field by field: building each item on the stack and copying it
+            // in stalls on the partial stores.
+            const size_t first = current->size();
+            current->resize(first + scratch.size());
+            Item* out = current->data() + first;
+            const size_t last = j - i - 1;
+            for (const ShapedGlyph& g : scratch) {
+                out->face = &face;
+                out->glyph = g.glyph;
+                out->advance = g.advance;
+                out->xOffset = g.xOffset;
+                out->yOffset = g.yOffset;
+                out->character = character + g.cluster;
+                out->code = s[i + std::min<size_t>(g.cluster, last)];
+                out->run = static_cast<int>(r);
+                ++out;
             }
             character += static_cast<uint32_t>(j - i);
             i = j;
@@ -119,12 +129,15 @@ struct Range {
     size_t start, end;
 };
 
-std::vector<Range> BreakLeftToRight(const std::vector<Item>& items, float avail, const TextRun* runs,
-                                    bool limited) {
-    std::vector<Range> lines;
+// Both break functions append the lines of one paragraph to `lines`.
+void BreakLeftToRight(const std::vector<Item>& items, float avail, const TextRun* runs, bool limited,
+                      std::vector<Range>& lines) {
     size_t s = 0;
     const size_t n = items.size();
-    if (n == 0) return {{0, 0}};
+    if (n == 0) {
+        lines.push_back({0, 0});
+        return;
+    }
     while (s < n) {
         const float indent = LineIndent(items, s, runs);
         if (!limited) {
@@ -145,15 +158,16 @@ std::vector<Range> BreakLeftToRight(const std::vector<Item>& items, float avail,
         lines.push_back({s, e});
         s = e;
     }
-    return lines;
 }
 
 // Right-to-left paragraphs in display order: the top line holds the text's end (its beginning
 // in reading order), so lines are filled from the end.
-std::vector<Range> BreakRightToLeft(const std::vector<Item>& items, float avail, bool limited) {
+void BreakRightToLeft(const std::vector<Item>& items, float avail, bool limited, std::vector<Range>& lines) {
     const size_t n = items.size();
-    if (n == 0 || !limited) return {{0, n}};
-    std::vector<Range> lines;
+    if (n == 0 || !limited) {
+        lines.push_back({0, n});
+        return;
+    }
     size_t e = n;
     while (e > 0) {
         size_t best = e;
@@ -170,16 +184,36 @@ std::vector<Range> BreakRightToLeft(const std::vector<Item>& items, float avail,
         lines.push_back({s, e});
         e = s;
     }
-    return lines;
+}
+
+}  // namespace
+
+namespace {
+
+// The direction of the first strong character from `c`, if it has one. Plain ASCII letters are
+// left to right and other ASCII characters are not strong, so only the rest asks the bidi tables.
+std::optional<bool> StrongDirection(char32_t c) {
+    if (c < 0x80) {
+        if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z')) return false;
+        return std::nullopt;
+    }
+    const FriBidiCharType type = fribidi_get_bidi_type(static_cast<FriBidiChar>(c));
+    if (FRIBIDI_IS_STRONG(type)) return FRIBIDI_IS_RTL(type);
+    return std::nullopt;
+}
+
+bool StartsRightToLeft(const RichText& text) {
+    for (auto& run : text.runs)
+        for (char32_t c : run.text)
+            if (auto rtl = StrongDirection(c)) return *rtl;
+    return false;
 }
 
 }  // namespace
 
 bool StartsRightToLeft(std::u32string_view text) {
-    for (char32_t c : text) {
-        const FriBidiCharType type = fribidi_get_bidi_type(static_cast<FriBidiChar>(c));
-        if (FRIBIDI_IS_STRONG(type)) return FRIBIDI_IS_RTL(type);
-    }
+    for (char32_t c : text)
+        if (auto rtl = StrongDirection(c)) return *rtl;
     return false;
 }
 
@@ -202,7 +236,7 @@ TextLayout LayoutText(const RichText& text, const TextLayoutSettings& settings) 
     thread_local std::vector<std::vector<Item>> storage;
     const size_t paragraphCount = Shape(text, family, size, scratch, storage);
     const std::span<const std::vector<Item>> paragraphs(storage.data(), paragraphCount);
-    const bool rtl = StartsRightToLeft(text.PlainText());
+    const bool rtl = StartsRightToLeft(text);
 
     TextLayout layout;
     layout.links = text.links;
@@ -212,14 +246,17 @@ TextLayout LayoutText(const RichText& text, const TextLayoutSettings& settings) 
         const std::vector<Item>* items;
         Range range;
     };
-    std::vector<PendingLine> pending;
+    thread_local std::vector<PendingLine> pending;
+    thread_local std::vector<Range> ranges;
+    pending.clear();
     size_t itemCount = 0;
     for (auto& items : paragraphs) itemCount += items.size();
     layout.glyphs.reserve(itemCount + 1);
     for (auto& items : paragraphs) {
-        auto ranges = rtl ? BreakRightToLeft(items, availWidth, limited)
-                          : BreakLeftToRight(items, availWidth, text.runs.data(), limited);
-        for (size_t k = 0; k < ranges.size(); ++k) pending.push_back({&items, ranges[k]});
+        ranges.clear();
+        if (rtl) BreakRightToLeft(items, availWidth, limited, ranges);
+        else BreakLeftToRight(items, availWidth, text.runs.data(), limited, ranges);
+        for (const Range& range : ranges) pending.push_back({&items, range});
     }
 
     size_t keep = pending.size();
