@@ -149,5 +149,26 @@ TEST(GlyphAtlasTest, PacksEachGlyphOnceAndGrowsPages) {
     EXPECT_EQ(atlas.Get(*face, ' ', 20).width, 0);
 }
 
+TEST(GlyphAtlasTest, KeepsFacesSizesAndLargeGlyphIdsApartWhenAskedInTurn) {
+    auto first = MakeFixedMetricsFace();
+    auto second = MakeFixedMetricsFace();
+    GlyphAtlas atlas(256);
+    struct Ask { const FontFace* face; uint32_t glyph; int size; } asks[] = {
+        {first.get(), 'a', 20}, {second.get(), 'a', 20}, {first.get(), 'a', 30},
+        {first.get(), 0x20000, 20}, {first.get(), 'b', 20}, {second.get(), 70000, 30},
+    };
+    std::vector<const AtlasGlyph*> placed;
+    for (auto& ask : asks) placed.push_back(&atlas.Get(*ask.face, ask.glyph, ask.size));
+    EXPECT_EQ(atlas.GlyphCount(), std::size(asks));
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j) EXPECT_NE(placed[i], placed[j]) << i << " and " << j;
+    EXPECT_EQ(atlas.Get(*first, 'a', 30).height, 21);
+    const uint64_t version = atlas.Version();
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = std::size(asks); i-- > 0;)
+            EXPECT_EQ(&atlas.Get(*asks[i].face, asks[i].glyph, asks[i].size), placed[i]) << i;
+    EXPECT_EQ(atlas.Version(), version);
+}
+
 }  // namespace
 }  // namespace korvan::text
