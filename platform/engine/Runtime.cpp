@@ -75,6 +75,7 @@ void Core::Step(double stepSeconds) {
         FlagScope fixed(inFixedStep);
         RunComponents(Lifecycle::FixedUpdate);
         RunHooks(hooks[static_cast<int>(rx::FramePhase::FixedUpdate)]);
+        RunHooks(physicsHooks);
         RunPendingStarts();
     }
 
@@ -360,6 +361,10 @@ rx::MainThreadQueuePtr Runtime::Queue() const { return queue_; }
 
 DisposablePtr Runtime::OnRender(std::function<void()> action) {
     return core_->AddHook(core_->renderHooks, std::move(action));
+}
+
+DisposablePtr Runtime::OnPhysicsStep(std::function<void()> action) {
+    return core_->AddHook(core_->physicsHooks, std::move(action));
 }
 
 const RuntimeSettings& Runtime::Settings() const { return core_->settings; }

@@ -40,7 +40,8 @@ struct RuntimeSettings {
 // alive it is rx::MainThread().
 //
 // One frame (Step): posted work, then scene operations, then pending Start calls, then zero or
-// more fixed steps (components' FixedUpdate, then OnFrame(FixedUpdate) hooks), pending Start calls
+// more fixed steps (components' FixedUpdate, then OnFrame(FixedUpdate) hooks, then the physics
+// hooks), pending Start calls
 // again, components' Update, then OnFrame(Update) hooks, components' LateUpdate, then
 // OnFrame(LateUpdate) hooks, the render hooks, OnFrame(EndOfFrame) hooks, and last the
 // destruction of the objects queued by Object::Destroy. An exception thrown by any of these is
@@ -93,6 +94,11 @@ public:
     // Runs `action` in the render step of every frame from the next one on (the point where
     // cameras render and report), until the result is disposed.
     [[nodiscard]] DisposablePtr OnRender(std::function<void()> action);
+
+    // Runs `action` at the end of every fixed step (after FixedUpdate components and hooks) from
+    // the next frame on, until the result is disposed: the physics phase, where the simulation
+    // advances by FixedDeltaTime.
+    [[nodiscard]] DisposablePtr OnPhysicsStep(std::function<void()> action);
 
     const RuntimeSettings& Settings() const;
 

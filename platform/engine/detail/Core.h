@@ -148,6 +148,7 @@ public:
     // Hooks and queues.
     HookList hooks[4];  // by rx::FramePhase
     HookList renderHooks;
+    HookList physicsHooks;  // the physics phase, at the end of each fixed step
     HookList inputHooks;               // the input phase, before components' Update
     std::shared_ptr<void> inputState;  // Input's per-runtime state (Input.cpp)
     uint64_t nextHookId = 0;

@@ -1,0 +1,765 @@
+// The simulation behind colliders and rigid bodies: one Bullet world per running engine, created
+// with the first collider or body and dropped with the last one.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace korvan::physics {
+
+struct Collider::Events {
+    engine::Event<const Collision&> collisionEnter;
+    engine::Event<Collider&> triggerEnter;
+};
+
+namespace detail {
+namespace {
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+// What a collider's shape was built from; a change rebuilds it at the next step.
+struct ShapeKey {
+    int kind = -1;
+    float values[9] = {};
+    const render::Mesh* mesh = nullptr;
+    size_t vertexCount = 0;
+    size_t indexCount = 0;
+    bool hull = false;
+    bool operator==(const ShapeKey&) const = default;
+};
+
+// The Bullet shape of one collider, scaled, with its offset in the object's frame.
+struct BuiltShape {
+    std::unique_ptr<btCollisionShape> shape;  // null: the collider touches nothing
+    std::unique_ptr<btTriangleMesh> triangles;
+    btVector3 offset{0, 0, 0};
+};
+
+Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+ShapeKey KeyOf(const Collider& collider, const Vector3& scale, bool hullOnly) {
+    ShapeKey key;
+    auto put = [&key](std::initializer_list<float> values) {
+        int i = 0;
+        for (float v : values) key.values[i++] = v;
+    };
+    if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        key.kind = 0;
+        put({box->center.x, box->center.y, box->center.z, box->size.x, box->size.y, box->size.z});
+    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        key.kind = 1;
+        put({sphere->center.x, sphere->center.y, sphere->center.z, sphere->radius});
+    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+        key.kind = 2;
+        put({capsule->center.x, capsule->center.y, capsule->center.z, capsule->radius, capsule->height,
+             static_cast<float>(capsule->direction)});
+    } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
+        key.kind = 3;
+        key.mesh = mesh->sharedMesh.get();
+        if (key.mesh) {
+            key.vertexCount = key.mesh->Vertices().size();
+            key.indexCount = key.mesh->Triangles().size();
+        }
+        key.hull = mesh->convex || hullOnly;
+    }
+    key.values[6] = scale.x;
+    key.values[7] = scale.y;
+    key.values[8] = scale.z;
+    return key;
+}
+
+BuiltShape BuildShape(const Collider& collider, const Vector3& lossyScale, bool hullOnly) {
+    const Vector3 s = Abs(lossyScale);
+    BuiltShape built;
+    if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        built.shape = std::make_unique<btBoxShape>(ToBt(Abs(box->size) * s * 0.5f));
+        built.offset = ToBt(box->center * lossyScale);
+    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        float r = std::fabs(sphere->radius) * std::max({s.x, s.y, s.z});
+        built.shape = std::make_unique<btSphereShape>(r);
+        built.offset = ToBt(sphere->center * lossyScale);
+    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+        int axis = std::clamp(capsule->direction, 0, 2);
+        float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+        float r = std::fabs(capsule->radius) * across;
+        float cylinder = std::max(0.0f, std::fabs(capsule->height) * s[axis] - 2.0f * r);
+        if (axis == 0) built.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+        else if (axis == 1) built.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+        else built.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        built.offset = ToBt(capsule->center * lossyScale);
+    } else if (auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider)) {
+        const render::Mesh* mesh = meshCollider->sharedMesh.get();
+        if (!mesh || mesh->Vertices().empty()) return built;
+        const auto& vertices = mesh->Vertices();
+        if (meshCollider->convex || hullOnly) {
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (const auto& v : vertices) hull->addPoint(ToBt(v * lossyScale), false);
+            hull->recalcLocalAabb();
+            hull->optimizeConvexHull();
+            built.shape = std::move(hull);
+        } else {
+            auto indices = mesh->Triangles();
+            if (indices.empty()) return built;
+            built.triangles = std::make_unique<btTriangleMesh>();
+            for (size_t i = 0; i + 2 < indices.size(); i += 3)
+                built.triangles->addTriangle(ToBt(vertices[indices[i]] * lossyScale),
+                                             ToBt(vertices[indices[i + 1]] * lossyScale),
+                                             ToBt(vertices[indices[i + 2]] * lossyScale));
+            built.shape = std::make_unique<btBvhTriangleMeshShape>(built.triangles.get(), true);
+        }
+    }
+    return built;
+}
+
+}  // namespace
+
+struct BodySlot;
+
+// What the world keeps for a registered collider.
+struct ColliderSlot {
+    Collider* collider = nullptr;
+    BodySlot* owner = nullptr;
+    ShapeKey key;
+    BuiltShape built;
+    bool built_ = false;
+    std::unique_ptr<btCollisionObject> object;  // for a static collider
+    btVector3 lastPosition{0, 0, 0};
+    btQuaternion lastRotation{0, 0, 0, 1};
+};
+
+// What the world keeps for a registered body.
+struct BodySlot {
+    Rigidbody* rigidbody = nullptr;
+    std::vector<ColliderSlot*> colliders;  // the parts of its shape, in compound child order
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    bool dirty = true;
+    bool inWorld = false;
+    bool hasShape = false;
+    Vector3 lastPosition{0.0f};  // the engine pose this body last wrote or read
+    Quaternion lastRotation = QuaternionIdentity;
+    Vector3 pendingVelocity{0.0f};
+    Vector3 pendingAngularVelocity{0.0f};
+};
+
+// Owns the Bullet objects. Main-thread only; every step runs in the physics phase.
+class World {
+public:
+    static World& Get();
+    static World* Find() { return instance_.get(); }
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(Rigidbody& rigidbody);
+    void Remove(Rigidbody& rigidbody);
+    void MarkDirty(BodySlot& slot) { slot.dirty = true; }
+
+    ~World();
+
+private:
+    World();
+    static void StepCurrent();
+    void Step(double dt);
+    void Sync(double dt);
+    void RebuildBody(BodySlot& slot);
+    void ReadBack();
+    void Report();
+    void DropIfEmpty();
+    static Rigidbody* OwnerOf(const Collider& collider);
+
+    static inline std::unique_ptr<World> instance_;
+
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_{&configuration_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    btSphereShape pointShape_{0.01f};  // for bodies without colliders; they touch nothing
+
+    std::vector<std::unique_ptr<ColliderSlot>> colliders_;  // registration order
+    std::vector<std::unique_ptr<BodySlot>> bodies_;
+    std::set<std::pair<int, int>> touching_;  // collider instance ids, lower first
+    DisposablePtr hook_;
+    bool stepping_ = false;
+};
+
+World& World::Get() {
+    if (!instance_) instance_.reset(new World());
+    return *instance_;
+}
+
+World::World() {
+    world_.setGravity(btVector3(0, -9.81f, 0));
+    hook_ = engine::Runtime::Current().OnPhysicsStep([] { StepCurrent(); });
+}
+
+World::~World() {
+    if (hook_) hook_->Dispose();
+    for (auto& slot : colliders_)
+        if (slot->object) world_.removeCollisionObject(slot->object.get());
+    for (auto& slot : bodies_)
+        if (slot->inWorld) world_.removeRigidBody(slot->body.get());
+}
+
+void World::StepCurrent() {
+    if (!instance_) return;
+    instance_->Step(engine::Runtime::Current().FixedDeltaTime());
+    instance_->DropIfEmpty();
+}
+
+void World::DropIfEmpty() {
+    if (!stepping_ && colliders_.empty() && bodies_.empty()) instance_.reset();
+}
+
+Rigidbody* World::OwnerOf(const Collider& collider) {
+    auto body = collider.GetGameObject().GetComponent<Rigidbody>();
+    return body && body->slot_ ? body.Get() : nullptr;
+}
+
+void World::Add(Collider& collider) {
+    auto slot = std::make_unique<ColliderSlot>();
+    slot->collider = &collider;
+    collider.slot_ = slot.get();
+    colliders_.push_back(std::move(slot));
+}
+
+void World::Remove(Collider& collider) {
+    ColliderSlot* slot = collider.slot_;
+    if (!slot) return;
+    collider.slot_ = nullptr;
+    if (slot->object) world_.removeCollisionObject(slot->object.get());
+    if (slot->owner) {
+        std::erase(slot->owner->colliders, slot);
+        slot->owner->dirty = true;
+        // The compound still points at this shape until the body is rebuilt; take it out now.
+        if (slot->owner->inWorld) {
+            world_.removeRigidBody(slot->owner->body.get());
+            slot->owner->inWorld = false;
+        }
+    }
+    std::erase_if(colliders_, [slot](const auto& s) { return s.get() == slot; });
+    DropIfEmpty();
+}
+
+void World::Add(Rigidbody& rigidbody) {
+    auto slot = std::make_unique<BodySlot>();
+    slot->rigidbody = &rigidbody;
+    slot->pendingVelocity = rigidbody.settings_.velocity;
+    slot->pendingAngularVelocity = rigidbody.settings_.angularVelocity;
+    rigidbody.slot_ = slot.get();
+    bodies_.push_back(std::move(slot));
+}
+
+void World::Remove(Rigidbody& rigidbody) {
+    BodySlot* slot = rigidbody.slot_;
+    if (!slot) return;
+    if (slot->body) {
+        rigidbody.settings_.velocity = FromBt(slot->body->getLinearVelocity());
+        rigidbody.settings_.angularVelocity = FromBt(slot->body->getAngularVelocity());
+    }
+    rigidbody.slot_ = nullptr;
+    if (slot->inWorld) world_.removeRigidBody(slot->body.get());
+    for (ColliderSlot* part : slot->colliders) part->owner = nullptr;  // static again at the next step
+    std::erase_if(bodies_, [slot](const auto& s) { return s.get() == slot; });
+    DropIfEmpty();
+}
+
+void World::Step(double dt) {
+    // Listeners may remove the last collider; the world outlives this call all the same.
+    struct Stepping {
+        bool& flag;
+        ~Stepping() { flag = false; }
+    } stepping{stepping_};
+    stepping_ = true;
+    Sync(dt);
+    world_.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+    ReadBack();
+    Report();
+}
+
+void World::Sync(double dt) {
+    for (auto& slotPtr : colliders_) {
+        ColliderSlot& slot = *slotPtr;
+        Collider& collider = *slot.collider;
+        Rigidbody* ownerBody = OwnerOf(collider);
+        BodySlot* owner = ownerBody ? ownerBody->slot_ : nullptr;
+        const bool hullOnly = ownerBody && !ownerBody->settings_.isKinematic;
+        const auto& transform = collider.GetTransform();
+        ShapeKey key = KeyOf(collider, transform.LossyScale(), hullOnly);
+        if (owner != slot.owner || !(key == slot.key) || !slot.built_) {
+            if (slot.object) {
+                world_.removeCollisionObject(slot.object.get());
+                slot.object.reset();
+            }
+            if (slot.owner) {
+                std::erase(slot.owner->colliders, &slot);
+                slot.owner->dirty = true;
+                if (slot.owner->inWorld) {
+                    world_.removeRigidBody(slot.owner->body.get());
+                    slot.owner->inWorld = false;
+                }
+            }
+            slot.built = BuildShape(collider, transform.LossyScale(), hullOnly);
+            slot.key = key;
+            slot.built_ = true;
+            slot.owner = owner;
+            if (owner) {
+                owner->colliders.push_back(&slot);
+                owner->dirty = true;
+            }
+        }
+        if (owner || !slot.built.shape) continue;
+        const btVector3 position = ToBt(transform.Position());
+        const btQuaternion rotation = ToBt(transform.Rotation());
+        if (!slot.object) {
+            slot.object = std::make_unique<btCollisionObject>();
+            slot.object->setCollisionShape(slot.built.shape.get());
+            slot.object->setUserPointer(&slot);
+            slot.object->setUserIndex(0);
+            if (collider.IsTrigger())
+                slot.object->setCollisionFlags(slot.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            slot.lastPosition = position + btVector3(1, 0, 0);  // forces the pose below
+            world_.addCollisionObject(slot.object.get(), btBroadphaseProxy::StaticFilter,
+                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        }
+        int flags = slot.object->getCollisionFlags();
+        int wanted = collider.IsTrigger() ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                          : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (wanted != flags) slot.object->setCollisionFlags(wanted);
+        if (position != slot.lastPosition || !(rotation == slot.lastRotation)) {
+            btTransform pose(rotation, position + quatRotate(rotation, slot.built.offset));
+            slot.object->setWorldTransform(pose);
+            slot.lastPosition = position;
+            slot.lastRotation = rotation;
+        }
+    }
+
+    for (auto& slotPtr : bodies_) {
+        BodySlot& slot = *slotPtr;
+        Rigidbody& rigidbody = *slot.rigidbody;
+        const auto& settings = rigidbody.settings_;
+        if (slot.dirty || !slot.inWorld) RebuildBody(slot);
+        btRigidBody& body = *slot.body;
+        const auto& transform = rigidbody.GetTransform();
+        const Vector3 position = transform.Position();
+        const Quaternion rotation = transform.Rotation();
+        const btVector3 com = ToBt(settings.centerOfMass * transform.LossyScale());
+        if (settings.isKinematic) {
+            btTransform pose(ToBt(rotation), ToBt(position) + quatRotate(ToBt(rotation), com));
+            // Its motion over the step becomes its velocity, so that it pushes what it meets.
+            body.setLinearVelocity((pose.getOrigin() - body.getWorldTransform().getOrigin()) / static_cast<btScalar>(dt));
+            body.setWorldTransform(pose);
+            body.setInterpolationWorldTransform(pose);
+            slot.lastPosition = position;
+            slot.lastRotation = rotation;
+            continue;
+        }
+        if (!Approximately(position, slot.lastPosition) || !Approximately(rotation, slot.lastRotation)) {
+            btTransform pose(ToBt(rotation), ToBt(position) + quatRotate(ToBt(rotation), com));
+            body.setWorldTransform(pose);
+            body.setInterpolationWorldTransform(pose);
+            body.activate(true);
+            slot.lastPosition = position;
+            slot.lastRotation = rotation;
+        }
+        if (body.isActive()) {
+            const btScalar step = static_cast<btScalar>(dt);
+            body.setLinearVelocity(body.getLinearVelocity() / (1 + std::max(0.0f, settings.drag) * step));
+            body.setAngularVelocity(body.getAngularVelocity() / (1 + std::max(0.0f, settings.angularDrag) * step));
+        }
+    }
+}
+
+void World::RebuildBody(BodySlot& slot) {
+    Rigidbody& rigidbody = *slot.rigidbody;
+    const auto& settings = rigidbody.settings_;
+    btVector3 velocity = ToBt(slot.pendingVelocity), angular = ToBt(slot.pendingAngularVelocity);
+    if (slot.body) {
+        velocity = slot.body->getLinearVelocity();
+        angular = slot.body->getAngularVelocity();
+    }
+    if (slot.inWorld) {
+        world_.removeRigidBody(slot.body.get());
+        slot.inWorld = false;
+    }
+    const auto& transform = rigidbody.GetTransform();
+    const btVector3 com = ToBt(settings.centerOfMass * transform.LossyScale());
+    slot.compound = std::make_unique<btCompoundShape>();
+    bool allTriggers = true;
+    for (ColliderSlot* part : slot.colliders) {
+        btCollisionShape* shape = part->built.shape ? part->built.shape.get() : &pointShape_;
+        slot.compound->addChildShape(btTransform(btQuaternion::getIdentity(), part->built.offset - com), shape);
+        allTriggers = allTriggers && part->collider->IsTrigger();
+    }
+    slot.hasShape = !slot.colliders.empty();
+    btCollisionShape* shape = slot.hasShape ? static_cast<btCollisionShape*>(slot.compound.get()) : &pointShape_;
+
+    const bool kinematic = settings.isKinematic;
+    const btScalar mass = kinematic ? 0 : settings.mass;
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) {
+        if (slot.hasShape) slot.compound->calculateLocalInertia(mass, inertia);
+        else pointShape_.calculateLocalInertia(mass, inertia);
+    }
+    if (!slot.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_friction = 0.6f;
+        slot.body = std::make_unique<btRigidBody>(info);
+        slot.body->setUserIndex(1);
+    } else {
+        slot.body->setCollisionShape(shape);
+        slot.body->setMassProps(mass, inertia);
+    }
+    btRigidBody& body = *slot.body;
+    body.setUserPointer(&slot);
+    body.setDamping(0, 0);
+
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (!slot.hasShape || allTriggers) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags(flags);
+    body.setFlags(settings.useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (!settings.useGravity) body.setGravity(btVector3(0, 0, 0));
+
+    auto frozen = [&](RigidbodyConstraints bit) { return (settings.constraints & bit) != RigidbodyConstraints::None; };
+    body.setLinearFactor(btVector3(frozen(RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                                   frozen(RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                                   frozen(RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+    if (settings.freezeRotation) body.setAngularFactor(0);
+    else
+        body.setAngularFactor(btVector3(frozen(RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                                        frozen(RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                                        frozen(RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+    if (settings.collisionDetectionMode != CollisionDetectionMode::Discrete && slot.hasShape) {
+        btVector3 min, max;
+        slot.compound->getAabb(btTransform::getIdentity(), min, max);
+        btVector3 extent = (max - min) * 0.5f;
+        btScalar smallest = std::max<btScalar>(0.001f, extent.minAxis() < 3 ? extent[extent.minAxis()] : 0.01f);
+        body.setCcdMotionThreshold(smallest * 0.5f);
+        body.setCcdSweptSphereRadius(smallest * 0.4f);
+    } else {
+        body.setCcdMotionThreshold(0);
+    }
+
+    const Vector3 position = transform.Position();
+    const Quaternion rotation = transform.Rotation();
+    btTransform pose(ToBt(rotation), ToBt(position) + quatRotate(ToBt(rotation), com));
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    slot.lastPosition = position;
+    slot.lastRotation = rotation;
+
+    int group = kinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
+    int mask = slot.hasShape ? btBroadphaseProxy::AllFilter : 0;
+    world_.addRigidBody(&body, group, mask);
+    slot.inWorld = true;
+    if (kinematic) body.setActivationState(DISABLE_DEACTIVATION);
+    else if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+    if (!kinematic) {
+        body.setLinearVelocity(velocity * body.getLinearFactor());
+        body.setAngularVelocity(angular * body.getAngularFactor());
+    }
+    if (rigidbody.sleepRequested_) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        if (!kinematic) body.forceActivationState(ISLAND_SLEEPING);
+        rigidbody.sleepRequested_ = false;
+    } else if (!kinematic && !velocity.isZero()) {
+        body.activate(true);
+    }
+    if (!kinematic && rigidbody.pendingTorque_ != Vector3(0.0f)) {
+        body.applyTorqueImpulse(quatRotate(body.getWorldTransform().getRotation(), ToBt(rigidbody.pendingTorque_)));
+        body.activate(true);
+    }
+    rigidbody.pendingTorque_ = Vector3(0.0f);
+    slot.dirty = false;
+}
+
+void World::ReadBack() {
+    for (auto& slotPtr : bodies_) {
+        BodySlot& slot = *slotPtr;
+        Rigidbody& rigidbody = *slot.rigidbody;
+        btRigidBody& body = *slot.body;
+        if (rigidbody.settings_.isKinematic || !body.isActive()) continue;
+        btVector3 angular = body.getAngularVelocity();
+        const btScalar limit = std::max(0.0f, rigidbody.settings_.maxAngularVelocity);
+        if (angular.length() > limit) body.setAngularVelocity(angular.normalized() * limit);
+
+        auto& transform = rigidbody.GetTransform();
+        const btTransform& pose = body.getWorldTransform();
+        const btVector3 com = ToBt(rigidbody.settings_.centerOfMass * transform.LossyScale());
+        const btQuaternion rotation = pose.getRotation();
+        transform.SetPositionAndRotation(FromBt(pose.getOrigin() - quatRotate(rotation, com)), FromBt(rotation));
+        slot.lastPosition = transform.Position();
+        slot.lastRotation = transform.Rotation();
+    }
+}
+
+namespace {
+
+struct Start {
+    engine::Ref<Collider> a, b;
+    std::vector<ContactPoint> contacts;  // as seen by a
+    Vector3 velocityA{0.0f}, velocityB{0.0f};
+    bool trigger = false;
+};
+
+Collider* PartOf(const btCollisionObject* object, int childIndex) {
+    if (object->getUserIndex() == 0) return static_cast<ColliderSlot*>(object->getUserPointer())->collider;
+    auto* body = static_cast<BodySlot*>(object->getUserPointer());
+    if (body->colliders.empty()) return nullptr;
+    if (childIndex < 0 || childIndex >= static_cast<int>(body->colliders.size())) childIndex = 0;
+    return body->colliders[childIndex]->collider;
+}
+
+Vector3 VelocityOf(const btCollisionObject* object) {
+    if (object->getUserIndex() != 1) return Vector3(0.0f);
+    return FromBt(static_cast<const btRigidBody*>(object)->getLinearVelocity());
+}
+
+bool Moves(const btCollisionObject* object) {
+    return object->getUserIndex() == 1 && !static_cast<const btRigidBody*>(object)->isStaticOrKinematicObject();
+}
+
+}  // namespace
+
+void World::Report() {
+    std::set<std::pair<int, int>> touching;
+    std::vector<Start> starts;
+    const int manifolds = dispatcher_.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(m);
+        const btCollisionObject* objectA = manifold->getBody0();
+        const btCollisionObject* objectB = manifold->getBody1();
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() > 0) continue;
+            Collider* a = PartOf(objectA, point.m_index0);
+            Collider* b = PartOf(objectB, point.m_index1);
+            if (!a || !b || a == b) continue;
+            const bool trigger = a->IsTrigger() || b->IsTrigger();
+            // Two colliders that nothing moves only meet through a trigger.
+            if (!trigger && !Moves(objectA) && !Moves(objectB)) continue;
+            bool swapped = a->GetInstanceID() > b->GetInstanceID();
+            std::pair<int, int> key = swapped ? std::pair(b->GetInstanceID(), a->GetInstanceID())
+                                              : std::pair(a->GetInstanceID(), b->GetInstanceID());
+            bool fresh = touching.insert(key).second && !touching_.contains(key);
+            ContactPoint contact{FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+                                 FromBt(point.m_normalWorldOnB), point.getDistance()};
+            if (fresh) {
+                starts.push_back(Start{a, b, {}, VelocityOf(objectA), VelocityOf(objectB), trigger});
+            }
+            if (!starts.empty() && starts.back().a.Get() == a && starts.back().b.Get() == b &&
+                !touching_.contains(key))
+                starts.back().contacts.push_back(contact);
+        }
+    }
+    touching_ = std::move(touching);
+
+    for (auto& start : starts) {
+        auto live = [](const engine::Ref<Collider>& c) { return c && c->slot_; };
+        if (!live(start.a) || !live(start.b)) continue;
+        auto raise = [](Collider& self, auto&& invoke) {
+            if (!self.events_) return;
+            try {
+                invoke(*self.events_);
+            } catch (...) {
+                Log::Write(LogLevel::Exception,
+                                   "a contact listener failed: " + Log::Describe(std::current_exception()));
+            }
+        };
+        if (start.trigger) {
+            raise(*start.a, [&](Collider::Events& e) { e.triggerEnter.Invoke(*start.b); });
+            if (live(start.a) && live(start.b))
+                raise(*start.b, [&](Collider::Events& e) { e.triggerEnter.Invoke(*start.a); });
+            continue;
+        }
+        Collision forA{start.a, start.b, start.contacts, start.velocityB - start.velocityA};
+        raise(*start.a, [&](Collider::Events& e) { e.collisionEnter.Invoke(forA); });
+        if (!live(start.a) || !live(start.b)) continue;
+        Collision forB{start.b, start.a, start.contacts, start.velocityA - start.velocityB};
+        for (auto& contact : forB.contacts) contact.normal = -contact.normal;
+        raise(*start.b, [&](Collider::Events& e) { e.collisionEnter.Invoke(forB); });
+    }
+}
+
+}  // namespace detail
+
+// Collider
+
+Collider::Collider() = default;
+Collider::Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_) {}
+Collider::~Collider() {
+    if (slot_)
+        if (auto* world = detail::World::Find()) world->Remove(*this);
+}
+
+void Collider::OnEnable() { detail::World::Get().Add(*this); }
+void Collider::OnDisable() {
+    if (auto* world = detail::World::Find()) world->Remove(*this);
+}
+
+engine::IEvent<const Collision&>& Collider::OnCollisionEnter() {
+    if (!events_) events_ = std::make_unique<Events>();
+    return events_->collisionEnter;
+}
+
+engine::IEvent<Collider&>& Collider::OnTriggerEnter() {
+    if (!events_) events_ = std::make_unique<Events>();
+    return events_->triggerEnter;
+}
+
+engine::Ref<Rigidbody> Collider::AttachedRigidbody() const {
+    auto body = GetGameObject().GetComponent<Rigidbody>();
+    return body && body->IsActiveAndEnabled() ? body : nullptr;
+}
+
+Bounds Collider::GetBounds() const {
+    const auto& transform = GetTransform();
+    Bounds bounds(transform.Position(), Vector3(0.0f));
+    auto built = detail::BuildShape(*this, transform.LossyScale(), false);
+    if (!built.shape) return bounds;
+    const btQuaternion rotation = detail::ToBt(transform.Rotation());
+    btTransform pose(rotation, detail::ToBt(transform.Position()) + quatRotate(rotation, built.offset));
+    btVector3 min, max;
+    built.shape->getAabb(pose, min, max);
+    // Bullet pads every box by the collision margin; the bounds are those of the shape itself.
+    const btScalar margin = built.shape->getMargin();
+    if (dynamic_cast<const BoxCollider*>(this) || dynamic_cast<const MeshCollider*>(this)) {
+        min += btVector3(margin, margin, margin);
+        max -= btVector3(margin, margin, margin);
+    }
+    bounds.SetMinMax(detail::FromBt(min), detail::FromBt(max));
+    return bounds;
+}
+
+// Rigidbody
+
+Rigidbody::Rigidbody(const Rigidbody& other) : CopyableComponent(other), settings_(other.settings_) {
+    settings_.velocity = other.Velocity();
+    settings_.angularVelocity = other.AngularVelocity();
+}
+
+Rigidbody::~Rigidbody() {
+    if (slot_)
+        if (auto* world = detail::World::Find()) world->Remove(*this);
+}
+
+void Rigidbody::OnEnable() { detail::World::Get().Add(*this); }
+void Rigidbody::OnDisable() {
+    if (auto* world = detail::World::Find()) world->Remove(*this);
+}
+
+RigidbodySettings Rigidbody::Settings() const {
+    RigidbodySettings settings = settings_;
+    settings.velocity = Velocity();
+    settings.angularVelocity = AngularVelocity();
+    return settings;
+}
+
+void Rigidbody::ApplySettings(const RigidbodySettings& settings) {
+    auto finite = [](const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!(settings.mass > 0) || !std::isfinite(settings.mass))
+        throw std::invalid_argument("mass must be a finite number above 0");
+    if (!finite(settings.velocity)) throw std::invalid_argument("velocity must be finite");
+    if (!finite(settings.angularVelocity)) throw std::invalid_argument("angularVelocity must be finite");
+    if (!finite(settings.centerOfMass)) throw std::invalid_argument("centerOfMass must be finite");
+    settings_ = settings;
+    if (slot_) {
+        slot_->dirty = true;
+        slot_->pendingVelocity = settings.velocity;
+        slot_->pendingAngularVelocity = settings.angularVelocity;
+        if (slot_->body) {
+            slot_->body->setLinearVelocity(detail::ToBt(settings.velocity));
+            slot_->body->setAngularVelocity(detail::ToBt(settings.angularVelocity));
+        }
+    }
+}
+
+Vector3 Rigidbody::Velocity() const {
+    if (slot_ && slot_->body) return detail::FromBt(slot_->body->getLinearVelocity());
+    return slot_ ? slot_->pendingVelocity : settings_.velocity;
+}
+
+void Rigidbody::SetVelocity(const Vector3& velocity) {
+    settings_.velocity = velocity;
+    if (!slot_) return;
+    slot_->pendingVelocity = velocity;
+    if (slot_->body) {
+        slot_->body->setLinearVelocity(detail::ToBt(velocity));
+        slot_->body->activate(true);
+    }
+}
+
+Vector3 Rigidbody::AngularVelocity() const {
+    if (slot_ && slot_->body) return detail::FromBt(slot_->body->getAngularVelocity());
+    return slot_ ? slot_->pendingAngularVelocity : settings_.angularVelocity;
+}
+
+void Rigidbody::SetAngularVelocity(const Vector3& velocity) {
+    settings_.angularVelocity = velocity;
+    if (!slot_) return;
+    slot_->pendingAngularVelocity = velocity;
+    if (slot_->body) {
+        slot_->body->setAngularVelocity(detail::ToBt(velocity));
+        slot_->body->activate(true);
+    }
+}
+
+void Rigidbody::AddImpulse(const Vector3& impulse) {
+    if (settings_.isKinematic) return;
+    SetVelocity(Velocity() + impulse / settings_.mass);
+}
+
+void Rigidbody::AddRelativeTorqueImpulse(const Vector3& torque) {
+    if (settings_.isKinematic) return;
+    if (slot_ && slot_->body) {
+        btRigidBody& body = *slot_->body;
+        body.applyTorqueImpulse(quatRotate(body.getWorldTransform().getRotation(), detail::ToBt(torque)));
+        body.activate(true);
+        settings_.angularVelocity = detail::FromBt(body.getAngularVelocity());
+        return;
+    }
+    // Not simulated yet: applied once the body's shape, and so its inertia, is known.
+    pendingTorque_ += torque;
+}
+
+bool Rigidbody::IsSleeping() const {
+    if (slot_ && slot_->body) return slot_->body->getActivationState() == ISLAND_SLEEPING;
+    return sleepRequested_;
+}
+
+void Rigidbody::Sleep() {
+    if (slot_ && slot_->body) {
+        if (settings_.isKinematic) return;
+        slot_->body->setLinearVelocity(btVector3(0, 0, 0));
+        slot_->body->setAngularVelocity(btVector3(0, 0, 0));
+        slot_->body->forceActivationState(ISLAND_SLEEPING);
+        return;
+    }
+    sleepRequested_ = true;
+}
+
+void Rigidbody::WakeUp() {
+    sleepRequested_ = false;
+    if (slot_ && slot_->body) slot_->body->activate(true);
+}
+
+}  // namespace korvan::physics
