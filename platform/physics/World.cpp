@@ -75,7 +75,7 @@ ShapeKey KeyOf(const Collider& collider, const Vector3& scale, bool hullOnly) {
         key.mesh = mesh->sharedMesh.get();
         if (key.mesh) {
             key.vertexCount = key.mesh->Vertices().size();
-            key.indexCount = key.mesh->Triangles().size();
+            for (int i = 0; i < key.mesh->SubMeshCount(); ++i) key.indexCount += key.mesh->GetTriangles(i).size();
         }
         key.hull = mesh->convex || hullOnly;
     }

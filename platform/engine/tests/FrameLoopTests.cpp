@@ -34,13 +34,14 @@ TEST(FrameLoopTest, PhasesRunInOrderWithComponentsBeforeHooks) {
     hooks.push_back(engine.OnRender([&] { journal.push_back("render"); }));
     hooks.push_back(engine.OnFrame(FramePhase::LateUpdate, [&] { journal.push_back("late hook"); }));
     hooks.push_back(engine.OnFrame(FramePhase::Update, [&] { journal.push_back("update hook"); }));
+    hooks.push_back(engine.OnPhysicsStep([&] { journal.push_back("physics"); }));
     hooks.push_back(engine.OnFrame(FramePhase::FixedUpdate, [&] { journal.push_back("fixed hook"); }));
     GameObject::Create("object")->AddComponent<Probe>(journal, "p");
     engine.Post([&] { journal.push_back("posted"); });
     journal.clear();
 
     runtime.Tick();
-    EXPECT_THAT(journal, ElementsAre("posted", "p.Start", "p.FixedUpdate", "fixed hook", "p.Update", "update hook",
+    EXPECT_THAT(journal, ElementsAre("posted", "p.Start", "p.FixedUpdate", "fixed hook", "physics", "p.Update", "update hook",
                                      "p.LateUpdate", "late hook", "render", "end of frame"));
 }
 
