@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
-#include <set>
+#include <unordered_set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -37,12 +38,20 @@ Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y()
 // What a collider's shape was built from; a change rebuilds it at the next step.
 struct ShapeKey {
     int kind = -1;
-    float values[9] = {};
+    float values[6] = {};
     const render::Mesh* mesh = nullptr;
     size_t vertexCount = 0;
     size_t indexCount = 0;
     bool hull = false;
-    bool operator==(const ShapeKey&) const = default;
+    Vector3 scale{1.0f};
+    // The lossy scale of a turning object wobbles in its last bits; only a real change counts.
+    bool operator==(const ShapeKey& other) const {
+        auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(1.0f, std::fabs(a)); };
+        return kind == other.kind && std::equal(std::begin(values), std::end(values), std::begin(other.values)) &&
+               mesh == other.mesh && vertexCount == other.vertexCount && indexCount == other.indexCount &&
+               hull == other.hull && near(scale.x, other.scale.x) && near(scale.y, other.scale.y) &&
+               near(scale.z, other.scale.z);
+    }
 };
 
 // The Bullet shape of one collider, scaled, with its offset in the object's frame.
@@ -79,9 +88,7 @@ ShapeKey KeyOf(const Collider& collider, const Vector3& scale, bool hullOnly) {
         }
         key.hull = mesh->convex || hullOnly;
     }
-    key.values[6] = scale.x;
-    key.values[7] = scale.y;
-    key.values[8] = scale.z;
+    key.scale = scale;
     return key;
 }
 
@@ -195,7 +202,7 @@ private:
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;  // registration order
     std::vector<std::unique_ptr<BodySlot>> bodies_;
-    std::set<std::pair<int, int>> touching_;  // collider instance ids, lower first
+    std::unordered_set<uint64_t> touching_;  // pairs of collider instance ids, lower first
     DisposablePtr hook_;
     bool stepping_ = false;
 };
@@ -410,13 +417,15 @@ void World::RebuildBody(BodySlot& slot) {
     }
     slot.hasShape = !slot.colliders.empty();
     btCollisionShape* shape = slot.hasShape ? static_cast<btCollisionShape*>(slot.compound.get()) : &pointShape_;
+    // A single centred part is used as it is: compound pairs cost several times more to collide.
+    if (slot.colliders.size() == 1 && slot.colliders[0]->built.shape && (slot.colliders[0]->built.offset - com).isZero())
+        shape = slot.colliders[0]->built.shape.get();
 
     const bool kinematic = settings.isKinematic;
     const btScalar mass = kinematic ? 0 : settings.mass;
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {
-        if (slot.hasShape) slot.compound->calculateLocalInertia(mass, inertia);
-        else pointShape_.calculateLocalInertia(mass, inertia);
+        shape->calculateLocalInertia(mass, inertia);
     }
     if (!slot.body) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
@@ -449,7 +458,7 @@ void World::RebuildBody(BodySlot& slot) {
                                         frozen(RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
     if (settings.collisionDetectionMode != CollisionDetectionMode::Discrete && slot.hasShape) {
         btVector3 min, max;
-        slot.compound->getAabb(btTransform::getIdentity(), min, max);
+        shape->getAabb(btTransform::getIdentity(), min, max);
         btVector3 extent = (max - min) * 0.5f;
         btScalar smallest = std::max<btScalar>(0.001f, extent.minAxis() < 3 ? extent[extent.minAxis()] : 0.01f);
         body.setCcdMotionThreshold(smallest * 0.5f);
@@ -541,34 +550,40 @@ bool Moves(const btCollisionObject* object) {
 }  // namespace
 
 void World::Report() {
-    std::set<std::pair<int, int>> touching;
+    std::unordered_set<uint64_t> touching;
+    touching.reserve(touching_.size() + 16);
     std::vector<Start> starts;
     const int manifolds = dispatcher_.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(m);
         const btCollisionObject* objectA = manifold->getBody0();
         const btCollisionObject* objectB = manifold->getBody1();
+        Collider* lastA = nullptr;
+        Collider* lastB = nullptr;
+        bool collecting = false;  // the points of a fresh pair go to its report
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > 0) continue;
             Collider* a = PartOf(objectA, point.m_index0);
             Collider* b = PartOf(objectB, point.m_index1);
+            if (a == lastA && b == lastB && !collecting) continue;
             if (!a || !b || a == b) continue;
             const bool trigger = a->IsTrigger() || b->IsTrigger();
             // Two colliders that nothing moves only meet through a trigger.
             if (!trigger && !Moves(objectA) && !Moves(objectB)) continue;
-            bool swapped = a->GetInstanceID() > b->GetInstanceID();
-            std::pair<int, int> key = swapped ? std::pair(b->GetInstanceID(), a->GetInstanceID())
-                                              : std::pair(a->GetInstanceID(), b->GetInstanceID());
-            bool fresh = touching.insert(key).second && !touching_.contains(key);
-            ContactPoint contact{FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
-                                 FromBt(point.m_normalWorldOnB), point.getDistance()};
-            if (fresh) {
-                starts.push_back(Start{a, b, {}, VelocityOf(objectA), VelocityOf(objectB), trigger});
+            if (a != lastA || b != lastB) {
+                lastA = a;
+                lastB = b;
+                const auto low = static_cast<uint32_t>(std::min(a->GetInstanceID(), b->GetInstanceID()));
+                const auto high = static_cast<uint32_t>(std::max(a->GetInstanceID(), b->GetInstanceID()));
+                const uint64_t key = (static_cast<uint64_t>(low) << 32) | high;
+                collecting = touching.insert(key).second && !touching_.contains(key);
+                if (collecting) starts.push_back(Start{a, b, {}, VelocityOf(objectA), VelocityOf(objectB), trigger});
             }
-            if (!starts.empty() && starts.back().a.Get() == a && starts.back().b.Get() == b &&
-                !touching_.contains(key))
-                starts.back().contacts.push_back(contact);
+            if (collecting)
+                starts.back().contacts.push_back(
+                    ContactPoint{FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+                                 FromBt(point.m_normalWorldOnB), point.getDistance()});
         }
     }
     touching_ = std::move(touching);
