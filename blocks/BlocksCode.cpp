@@ -40,7 +40,7 @@ std::optional<BlocksCode> BlocksCode::Read(std::string_view text) {
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
         throw std::invalid_argument(std::string("The script is not valid JSON: ") + error.what());
     }
     if (json.is_null()) return std::nullopt;
