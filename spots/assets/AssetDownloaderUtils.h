@@ -50,6 +50,8 @@ struct AssetDownloaderUtils {
     static VideoType GetVideoType(std::string_view uri);
     // True for http and https URLs (any letter case), the only ones fetched on behalf of content.
     static bool IsWebUri(std::string_view uri);
+    // True for an empty uri or one of white space only: a record that names no asset.
+    static bool IsBlankUri(std::string_view uri) { return uri.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos; }
 
     // The error policy of downloads, applied to a source that makes one request per subscription:
     // a 404 becomes no asset at once; any other web request error subscribes again, kAttempts

@@ -21,12 +21,6 @@ namespace korvan {
 
 namespace {
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos; }
-
-}  // namespace
-
-namespace {
-
 // Decodes on a worker of its own and delivers on the main thread; the worker holds only the bytes
 // and reaches the subscriber through the main-thread queue. Leaving before the end drops the
 // result.
@@ -191,7 +185,7 @@ void AudioSpotController::Load() {
     model->LoadProgress().SetValue(0.0f);
     model->LoadState().SetValue(LoadStates::Loading);
     const std::string& url = model->Response()->AudioClipUrl;
-    if (IsBlank(url)) {
+    if (AssetDownloaderUtils::IsBlankUri(url)) {
         model->LoadProgress().SetValue(1.0f);
         model->LoadState().SetValue(LoadStates::Loaded);
         return;

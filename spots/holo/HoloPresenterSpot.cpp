@@ -9,6 +9,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/rx/FrameOperators.h"
+#include "spots/image/ImageSpot.h"
 #include "spots/video/IVideoPlayerInstaller.h"
 #include "spots/video/VideoBasedSpotController.h"
 #include "spots/video/VideoBasedSpotStateController.h"
@@ -126,7 +127,7 @@ void HoloPresenterSpotInstaller::OnDestroy() {
 }
 
 std::shared_ptr<engine::Template> HoloPresenterSpotTemplate() {
-    auto quad = UnitQuadMesh();
+    auto quad = PictureQuad();
     auto settings = HoloPresenterSpotSettings::Default();
     return engine::Template::Create("HoloPresenterSpot", [quad, settings](engine::GameObject& root) {
         root.AddComponent<di::GameObjectContext>();

@@ -9,12 +9,11 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/Shader.h"
 #include "platform/text/Text3DLabel.h"
+#include "spots/assets/AssetDownloaderUtils.h"
 
 namespace korvan {
 
 namespace {
-
-bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos; }
 
 // To the nearest whole number, halves to the even neighbour, never below 1.
 float RoundedAtLeastOne(float value) { return std::max(1.0f, std::nearbyint(value)); }
@@ -75,7 +74,7 @@ void ImageSpotController::Load() {
     model->LoadProgress().SetValue(0.0f);
     model->LoadState().SetValue(LoadStates::Loading);
     const std::string& url = model->Response()->ImageUrl;
-    if (IsBlank(url)) {
+    if (AssetDownloaderUtils::IsBlankUri(url)) {
         model->LoadProgress().SetValue(1.0f);
         model->LoadState().SetValue(LoadStates::Loaded);
         return;

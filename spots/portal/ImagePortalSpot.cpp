@@ -1,12 +1,9 @@
 #include "spots/portal/ImagePortalSpot.h"
 
 #include "platform/di/GameObjectContext.h"
+#include "spots/assets/AssetDownloaderUtils.h"
 
 namespace korvan {
-
-namespace {
-bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos; }
-}  // namespace
 
 ImagePortalSpotController::ImagePortalSpotController(std::shared_ptr<ImagePortalSpotModel> model,
                                                      std::shared_ptr<ActionFactory> actions,
@@ -31,7 +28,7 @@ void ImagePortalSpotController::OnLoad() {
     model->LoadProgress().SetValue(0.0f);
     model->LoadState().SetValue(LoadStates::Loading);
     const std::string& url = model->Response()->ImageUrl;
-    if (IsBlank(url)) {
+    if (AssetDownloaderUtils::IsBlankUri(url)) {
         model->LoadProgress().SetValue(1.0f);
         model->LoadState().SetValue(LoadStates::Loaded);
         return;

@@ -8,6 +8,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
 #include "platform/text/Text3DLabel.h"
+#include "spots/image/ImageSpot.h"
 #include "spots/video/IVideoPlayerInstaller.h"
 #include "spots/video/VideoBasedSpotController.h"
 #include "spots/video/VideoBasedSpotStateController.h"
@@ -95,18 +96,8 @@ void VideoSpotInstaller::InstallBindings() {
     InstallVideoPlayer("VideoSpotInstaller", *this, container, VideoPlayer);
 }
 
-std::shared_ptr<render::Mesh> UnitQuadMesh() {
-    auto mesh = std::make_shared<render::Mesh>();
-    mesh->SetName("Quad");
-    mesh->SetVertices({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}});
-    mesh->SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
-    mesh->SetUV({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-    mesh->SetTriangles({0, 2, 1, 0, 3, 2});
-    return mesh;
-}
-
 std::shared_ptr<engine::Template> VideoSpotTemplate() {
-    auto quad = UnitQuadMesh();
+    auto quad = PictureQuad();
     return engine::Template::Create("VideoSpot", [quad](engine::GameObject& root) {
         root.AddComponent<di::GameObjectContext>();
         auto installer = root.AddComponent<VideoSpotInstaller>();

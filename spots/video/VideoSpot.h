@@ -81,9 +81,6 @@ public:
     void InstallBindings() override;
 };
 
-// A quad of one unit, centred on its origin, facing -z, with uv 0..1.
-std::shared_ptr<render::Mesh> UnitQuadMesh();
-
 // The video spot template: context, installer, hit testables, view with preview and content, the
 // picture quad, header and caption lines and the engine video player on a child object.
 std::shared_ptr<engine::Template> VideoSpotTemplate();
