@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "blocks/BlocksEngine.h"
+#include "blocks/BlocksSpotAttachmentManager.h"
 #include "blocks/IBlocksController.h"
 #include "platform/di/Inject.h"
 #include "platform/rx/CompositeDisposable.h"
@@ -49,6 +50,7 @@ public:
     BlocksEngine* currentEngineContext() const override { return current_; }
     const std::vector<std::shared_ptr<BlocksAPIBaseModule>>& modules() const override { return modules_; }
     const rx::ReactiveCommand<>& Reset() const override { return reset_; }
+    BlocksSpotAttachmentManager& blocksSpotAttachmentManager() override { return attachments_; }
     IPlayerCamera* playerCamera() const override { return camera_.get(); }
     BlocksEngine* FindReference(const Guid& codeSpotUuid) override;
     void HintCodespotDependency(const Guid& codeSpotUuid) override;
@@ -78,6 +80,7 @@ private:
     std::shared_ptr<IPlayerCamera> camera_;
     Options options_;
     BlocksModuleManager moduleManager_;
+    BlocksSpotAttachmentManager attachments_;
     rx::ReactiveCommand<> reset_;
     std::vector<std::shared_ptr<BlocksAPIBaseModule>> modules_;
     std::vector<std::unique_ptr<BlocksEngine>> engines_;

@@ -20,6 +20,7 @@ namespace korvan::blocks {
 class BlocksAPIBaseModule;
 class BlocksEngine;
 class BlocksModuleManager;
+class BlocksSpotAttachmentManager;
 
 class IBlocksController {
 public:
@@ -30,6 +31,8 @@ public:
     virtual const std::vector<std::shared_ptr<BlocksAPIBaseModule>>& modules() const = 0;
     // Executed when the scripts are rebuilt because the space was reset.
     virtual const rx::ReactiveCommand<>& Reset() const = 0;
+    // The space's one attachment manager, updated every frame after all other per-frame work.
+    virtual BlocksSpotAttachmentManager& blocksSpotAttachmentManager() = 0;
     virtual IPlayerCamera* playerCamera() const = 0;
     // The engine of that code spot, or none.
     virtual BlocksEngine* FindReference(const Guid& codeSpotUuid) = 0;

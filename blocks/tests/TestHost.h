@@ -43,6 +43,7 @@ public:
     BlocksEngine* currentEngineContext() const override { return current; }
     const std::vector<std::shared_ptr<BlocksAPIBaseModule>>& modules() const override { return modules_; }
     const rx::ReactiveCommand<>& Reset() const override { return reset_; }
+    BlocksSpotAttachmentManager& blocksSpotAttachmentManager() override { return attachments; }
     IPlayerCamera* playerCamera() const override { return nullptr; }
     BlocksEngine* FindReference(const Guid&) override { return nullptr; }
     void HintCodespotDependency(const Guid&) override {}
@@ -74,6 +75,7 @@ public:
 
     korvan::testing::TestRuntime runtime;  // first: the module manager subscribes to its frames
     BlocksModuleManager manager;
+    BlocksSpotAttachmentManager attachments;
     std::vector<std::unique_ptr<BlocksEngine>> engines;
     BlocksEngine* current = nullptr;
     double clock = 0.0;
