@@ -3,8 +3,10 @@
 #include <cctype>
 
 #include "blocks/BlocksException.h"
+#include "blocks/TriggerManager.h"
 #include "blocks/api/BlocksAPIBaseModule.h"
 #include "blocks/api/Modules.h"
+#include "blocks/api/StringExtensions.h"
 #include "core/spots/ISpotModel.h"
 #include "platform/engine/Log.h"
 #include "platform/rx/FrameScheduler.h"
@@ -86,6 +88,8 @@ BlocksEngine::BlocksEngine(std::shared_ptr<ISpotModel> owner, IPlayerCamera* pla
     settings.constraint = [this] { constraint_.Check(); };
     interpreter_ = std::make_unique<Interpreter>(std::move(settings));
     constraint_.SetManager(controller_->blocksModuleManager().blocksIntervalManager());
+    triggerManager_ = std::make_unique<TriggerManager>(*controller_);
+    interpreter_->Execute(StringExtensionsScript());
 
     LoadModules();
 
@@ -224,6 +228,12 @@ void BlocksEngine::RemoveUnusedEventHandlers() {
 
 void BlocksEngine::FrameWork() {
     if (disposed_) return;
+    // Triggers run while the space is paused: media may still play.
+    try {
+        triggerManager_->Execute(rx::MainThread().DeltaTime());
+    } catch (...) {
+        ReportError(std::current_exception());
+    }
     try {
         const std::string text = interpreter_->GlobalAsJson("state");
         if (watchedState_ && *watchedState_ == text) return;
@@ -232,8 +242,16 @@ void BlocksEngine::FrameWork() {
         stateManager_.UpdateState(state_, interpreter_->GetGlobal("state"));
         Run(BlocksEvents::StateChanged);
         for (const auto& spot : spots_) Run(BlocksEvents::StateChanged, spot.get());
-    } catch (const BlocksException& error) {
-        (void)error;  // recorded and logged by the error routing
+    } catch (...) {
+        ReportError(std::current_exception());
+    }
+}
+
+void BlocksEngine::ReportError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const BlocksException&) {
+        // recorded and logged by the error routing
     } catch (...) {
         try {
             HandleException(std::current_exception(), lastKnownExecutedCode_);

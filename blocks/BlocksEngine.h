@@ -30,6 +30,7 @@ class BlocksSpotState;
 namespace korvan::blocks {
 
 class EventModule;
+class TriggerManager;
 
 // Collision data of a collision event: the other spot (none for the floor) and whether the
 // collider is a trigger.
@@ -79,6 +80,9 @@ public:
     void Dispose();
 
     void ExecuteScript(std::string_view code, bool mayDeclareHandlers = false);
+    // Records and logs an error of work done for this engine outside a run (per-frame work, an
+    // answer's callback), with the last executed text as its code.
+    void ReportError(const std::exception_ptr& error);
 
     template <class T>
     T* GetModule() const;
@@ -91,6 +95,8 @@ public:
     const BlocksState& state() const { return state_; }
     const std::string& lastKnownExecutedCode() const { return lastKnownExecutedCode_; }
     ISpotModel* owner() const { return owner_.get(); }
+    // The timed-event triggers of this engine's scripts, checked every frame.
+    TriggerManager& triggerManager() const { return *triggerManager_; }
 
 private:
     void LoadModules();
@@ -115,6 +121,7 @@ private:
     std::unique_ptr<Interpreter> interpreter_;
     BlocksState state_;
     BlocksStateManager stateManager_;
+    std::unique_ptr<TriggerManager> triggerManager_;
     std::deque<std::string> remoteCalls_;
     std::map<BlocksEvents, std::vector<EventHandlerMap>> handlers_;
     bool isPaused_ = false;
