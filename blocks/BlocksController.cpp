@@ -1,11 +1,14 @@
 #include "blocks/BlocksController.h"
 
 #include "blocks/BlocksException.h"
+#include "blocks/api/CoreModule.h"
 #include "blocks/api/Modules.h"
+#include "blocks/api/WebModule.h"
 #include "core/input/ISpaceInputModel.h"
 #include "core/space/SpaceModel.h"
 #include "platform/engine/Log.h"
 #include "platform/rx/FrameOperators.h"
+#include "platform/rx/FrameScheduler.h"
 #include "spots/code/BlocksCodeSpotModel.h"
 
 namespace korvan::blocks {
@@ -15,7 +18,10 @@ std::vector<ModuleFactory> DefaultModules() {
         [](IBlocksController& c) { return std::make_shared<DebugModule>(c); },
         [](IBlocksController& c) { return std::make_shared<TimeModule>(c); },
         [](IBlocksController& c) { return std::make_shared<NetworkModule>(c); },
+        [](IBlocksController& c) { return std::make_shared<CoreModule>(c); },
+        [](IBlocksController& c) { return std::make_shared<UtilityModule>(c); },
         [](IBlocksController& c) { return std::make_shared<EventModule>(c); },
+        [](IBlocksController& c) { return std::make_shared<WebModule>(c); },
     };
 }
 
@@ -49,6 +55,7 @@ BlocksController::BlocksController(std::shared_ptr<SpaceModel> space, std::share
         disposables_.Add(space_->Reset().Subscribe([this](rx::Unit) { Rebuild(true); }));
     }));
     disposables_.Add(space_->IsPaused().Subscribe([this](bool paused) { Pause(paused); }));
+    disposables_.Add(rx::MainThread().OnFrame(rx::FramePhase::LateUpdate, [this] { attachments_.UpdateSpots(); }));
 }
 
 BlocksController::~BlocksController() { Dispose(); }
@@ -62,6 +69,7 @@ void BlocksController::Clear() {
     codeSpots_.clear();
     for (auto& module : modules_) module->Dispose();
     modules_.clear();
+    attachments_.Dispose();
     current_ = nullptr;
 }
 

@@ -308,14 +308,15 @@ void Interpreter::ResetBudgets() {
 }
 
 void Interpreter::Execute(std::string_view source) {
-    ResetBudgets();
+    // A text run from inside a script (a call executed at once) spends the budgets of that run.
+    if (impl_->depth == 0) ResetBudgets();
     Impl::Entry entry(*impl_, true);
     impl_->Compile(source, 0);
     impl_->CallTop(0);
 }
 
 ScriptValue Interpreter::Evaluate(std::string_view source) {
-    ResetBudgets();
+    if (impl_->depth == 0) ResetBudgets();
     Impl::Entry entry(*impl_, true);
     impl_->Compile(source, DUK_COMPILE_EVAL);
     impl_->CallTop(0);
@@ -479,6 +480,22 @@ std::shared_ptr<ScriptFunction> HostCall::Function(int index) const {
     duk_put_prop_index(ctx, -2, slot);
     duk_pop(ctx);
     return std::shared_ptr<ScriptFunction>(new ScriptFunction(interpreter_.life_, &interpreter_, slot));
+}
+
+void HostCall::ReturnNew(std::string_view type, const std::vector<ScriptValue>& arguments) {
+    auto* ctx = static_cast<duk_context*>(context_);
+    duk_get_global_lstring(ctx, type.data(), type.size());
+    if (!duk_is_constructable(ctx, -1)) {
+        duk_pop(ctx);
+        throw ScriptThrow(std::string(type) + " is not a type");
+    }
+    for (const auto& argument : arguments) interpreter_.impl_->Push(argument);
+    if (duk_pnew(ctx, static_cast<duk_idx_t>(arguments.size())) != DUK_EXEC_SUCCESS) {
+        std::string message = duk_safe_to_string(ctx, -1);
+        duk_pop(ctx);
+        throw ScriptThrow(message);
+    }
+    returned_ = true;
 }
 
 void HostCall::Return(const ScriptValue& value) {

@@ -67,6 +67,8 @@ public:
     ScriptValue Value(int index) const;   // marshalled
     std::shared_ptr<ScriptFunction> Function(int index) const;  // none when not a function
     // The result; undefined unless one of these is called.
+    // `new type(arguments...)` of the global type `type`: a script value type such as Vector3.
+    void ReturnNew(std::string_view type, const std::vector<ScriptValue>& arguments);
     void Return(const ScriptValue& value);
     void ReturnNumber(double value);
 
@@ -106,7 +108,8 @@ public:
     // Restarts the time-out and instruction budgets; every Execute and Evaluate does it itself.
     void ResetBudgets();
 
-    // Runs a script text. Fails with ScriptError, ScriptLimitError, or the error a host function
+    // Runs a script text with fresh budgets; inside a run (from a host function) it goes on with
+    // that run's budgets. Fails with ScriptError, ScriptLimitError, or the error a host function
     // or the constraint raised.
     void Execute(std::string_view source);
     ScriptValue Evaluate(std::string_view source);

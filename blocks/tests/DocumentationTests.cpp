@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "blocks/api/CoreModule.h"
 #include "blocks/api/documentation/Documentation.h"
 #include "blocks/tests/TestHost.h"
 
@@ -98,6 +99,8 @@ TEST(DocumentationTest, EveryModuleDocumentsWhatItPublishes) {
     const std::vector<DocPtr> docs{std::make_shared<BDModule>(DebugModule::GetDocumentation()),
                                    std::make_shared<BDModule>(TimeModule::GetDocumentation()),
                                    std::make_shared<BDModule>(NetworkModule::GetDocumentation()),
+                                   std::make_shared<BDModule>(CoreModule::GetDocumentation()),
+                                   std::make_shared<BDModule>(UtilityModule::GetDocumentation()),
                                    std::make_shared<BDModule>(EventModule::GetDocumentation())};
     for (const auto& module : host.modules()) {
         for (const auto& mapping : module->Register()) {
@@ -105,6 +108,7 @@ TEST(DocumentationTest, EveryModuleDocumentsWhatItPublishes) {
             if (const auto* func = std::get_if<FuncMap>(&mapping)) name = func->javascriptKeyword;
             if (const auto* handler = std::get_if<EventHandlerMap>(&mapping)) name = handler->javascriptFunction;
             if (const auto* object = std::get_if<ClassMap>(&mapping)) {
+                if (object->javascriptObjectName.starts_with("__")) continue;  // private to the module's script
                 const BDObject* found = nullptr;
                 ASSERT_TRUE(DocTools::FindInDocs<BDObject>(object->javascriptObjectName, docs, found));
                 for (const auto& [member, function] : object->classObject->Members()) {
@@ -114,6 +118,7 @@ TEST(DocumentationTest, EveryModuleDocumentsWhatItPublishes) {
                 }
                 continue;
             }
+            if (name.empty()) continue;  // a script text
             const BDFunc* found = nullptr;
             EXPECT_TRUE(DocTools::FindInDocs<BDFunc>(name, docs, found)) << name;
         }
