@@ -55,7 +55,8 @@ public:
 
     void ResetEventParameters();
     void SetEventParameters(BlocksEvents event, ISpotModel* spot, const CollisionData* collision);
-    // {type, spot: {uuid, name} or null, position: {x, y, z}, other, isTrigger}
+    // {eventType, spot: {uuid, name} or null, position: {x, y, z}}, and for a collision otherSpot
+    // (null for the floor).
     const ScriptValue& CurrentParameters() const { return parameters_; }
     // The script-side form of a spot.
     static ScriptValue SpotObject(ISpotModel* spot);

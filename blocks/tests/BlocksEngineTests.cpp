@@ -126,7 +126,7 @@ TEST(BlocksEngineTest, HandlersThenGlobalTextInOrderAndTheCheckDropsMissingHandl
     TestHost host;
     nlohmann::json code = {
         {"globalEvents",
-         {{"init", "var order = []; function OnClick(e) { order.push('handler ' + e.type); }"},
+         {{"init", "var order = []; function OnClick(e) { order.push('handler ' + e.eventType); }"},
           {"click", "order.push('global');"}}}};
     auto& engine = host.Engine(code.dump());
     EXPECT_TRUE(engine.HasEvent(BlocksEvents::Click));  // found under OnClick

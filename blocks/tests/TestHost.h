@@ -20,6 +20,7 @@ public:
         logSubscription_ = Log::OnMessage([this](const LogMessage& message) {
             if (message.level >= LogLevel::Error) errors.push_back(message.text);
             if (message.level == LogLevel::Info) infos.push_back(message.text);
+            if (message.level == LogLevel::Warning) warnings.push_back(message.text);
         });
         for (const auto& factory : factories) modules_.push_back(factory(*this));
     }
@@ -79,7 +80,7 @@ public:
     std::vector<std::unique_ptr<BlocksEngine>> engines;
     BlocksEngine* current = nullptr;
     double clock = 0.0;
-    std::vector<std::string> errors, infos;
+    std::vector<std::string> errors, infos, warnings;
 
 private:
     std::vector<std::shared_ptr<BlocksAPIBaseModule>> modules_;
