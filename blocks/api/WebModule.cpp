@@ -217,7 +217,8 @@ void WebModule::Send(const Request& request, std::function<void(const ScriptValu
             }
             ScriptValue result;
             if (failure.empty() && onComplete) result = WebResult(answer.TakeText());
-            disposables().Remove(held);  // releases the request, whatever the outcome
+            // Releases the request, whatever the outcome; not from inside its own completion.
+            RunInNextFrame([this, held] { disposables().Remove(held); });
             if (!failure.empty()) {
                 const BlocksException error(BlocksException::Type::RuntimeScriptError, failure);
                 Log::Error("{}", error.what());

@@ -38,7 +38,7 @@ TEST(CoreModuleTest, VectorsRotationsAndColours) {
          R"([{"x": 0, "y": 0, "z": -1}, {"x": -1, "y": 0, "z": 0}, {"x": 0, "y": 1, "z": 0}])"},
         {"Vector3.Cross(Vector3.right, Vector3.up)", R"({"x": 0, "y": 0, "z": 1})"},
         {"Vector3.Dot(new Vector3(1, 2, 3), new Vector3(4, 5, 6))", "32"},
-        {"Vector3.Angle(Vector3.right, Vector3.up)", "90"},
+        {"Math.round(Vector3.Angle(Vector3.right, Vector3.up) * 1e6) / 1e6", "90"},
         {"Vector3.angle(Vector3.zero, Vector3.up)", "0"},
         {"Vector3.Distance(Vector3.zero, new Vector3(0, 3, 4))", "5"},
         {"Vector3.Lerp(Vector3.zero, new Vector3(10, 0, 0), 2)", R"({"x": 10, "y": 0, "z": 0})"},

@@ -55,7 +55,8 @@ TEST_F(WebTest, AGetCarriesItsQueryAndHeadersAndTheAnswerReachesOnComplete) {
     ASSERT_TRUE(host.runtime.RunUntil([&] { return !engine.Evaluate("got").is_null(); }));
     EXPECT_EQ(engine.Evaluate("got.object.list[1]"), "a");
     EXPECT_EQ(engine.Evaluate("got.size"), 26);
-    EXPECT_EQ(engine.Evaluate("got.data[0]"), '{');
+    EXPECT_EQ(engine.Evaluate("got.data[0]"), 123);  // '{'
+
     EXPECT_EQ(engine.Evaluate("got.text.length"), 26);
     // The callback ran on behalf of its engine: the timer it made is that engine's.
     EXPECT_EQ(host.manager.blocksIntervalManager()->Count(&engine), 1);
