@@ -137,6 +137,22 @@ const unsigned char* ViewBytes(const tinygltf::Model& model, int viewIndex, std:
 
 void Densify(const tinygltf::Model& model, int accessorIndex, AccessorView& view, std::size_t elementSize);
 
+// An accessor without a buffer view reads as zeros (and its sparse values): its count costs the
+// file nothing, so it is held to what the file's data could describe, and never to less than
+// kDatalessFloor bytes, before anything is allocated for it.
+constexpr std::size_t kDatalessFloor = std::size_t{1} << 20;
+
+void CheckDatalessCount(const tinygltf::Model& model, int accessorIndex, std::size_t count, std::size_t elementSize) {
+    std::size_t limit = kDatalessFloor;
+    std::size_t data = 0;
+    for (const auto& buffer : model.buffers) data += buffer.data.size();
+    limit = std::max(limit, data);
+    if (count > limit / elementSize)
+        throw GltfImportError(fmt::format(
+            "accessor {} has {} elements but no buffer view: more than the file's {} bytes of data could describe",
+            accessorIndex, count, data));
+}
+
 AccessorView ViewOf(const tinygltf::Model& model, int accessorIndex, const char* what) {
     if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size()))
         throw GltfImportError(fmt::format("{} names accessor {}, which the file does not have", what, accessorIndex));
@@ -153,6 +169,7 @@ AccessorView ViewOf(const tinygltf::Model& model, int accessorIndex, const char*
     if (accessor.bufferView >= 0)
         view.data = ViewBytes(model, accessor.bufferView, accessor.byteOffset, view.count, elementSize, view.stride,
                               fmt::format("accessor {}", accessorIndex));
+    else if (view.count > 0) CheckDatalessCount(model, accessorIndex, view.count, elementSize);
     if (accessor.sparse.isSparse) Densify(model, accessorIndex, view, elementSize);
     return view;
 }
@@ -294,13 +311,6 @@ std::vector<float> ReadFloats(const tinygltf::Model& model, int accessor, int co
     for (std::size_t i = 0; i < view.count; ++i)
         for (int c = 0; c < components; ++c) values[i * components + c] = At(view, i, c);
     return values;
-}
-
-std::vector<Vector3> ReadVec3(const tinygltf::Model& model, int accessor, const char* what) {
-    const auto view = CheckedView(model, accessor, 3, what);
-    std::vector<Vector3> out;
-    AppendElements<Vector3, 3, Mirrored>(out, view);
-    return out;
 }
 
 // Calls visit(index) for each index of an index accessor, in order.
@@ -498,14 +508,32 @@ std::shared_ptr<render::Mesh> MakeMesh(const tinygltf::Model& model, const tinyg
     std::vector<std::vector<Vector3>> targetPositions(targetCount), targetNormals(targetCount);
     std::vector<bool> targetHasNormals(targetCount, false);
 
+    auto kept = [](const tinygltf::Primitive& primitive) {
+        return primitive.mode == TINYGLTF_MODE_TRIANGLES || primitive.mode == TINYGLTF_MODE_TRIANGLE_STRIP ||
+               primitive.mode == TINYGLTF_MODE_TRIANGLE_FAN || primitive.mode == -1;
+    };
+    // The vertices of all the primitives kept, so that each vertex array is allocated once. Counts
+    // are taken only from checked accessors; a fault is left for the pass below to report in order.
+    std::size_t total = 0;
+    try {
+        for (const auto& primitive : gltfMesh.primitives) {
+            const int accessor = AttributeOf(primitive, "POSITION");
+            if (accessor < 0 || !kept(primitive)) continue;
+            if (accessor < static_cast<int>(model.accessors.size()) && model.accessors[accessor].sparse.isSparse) continue;
+            total += ViewOf(model, accessor, "POSITION").count;
+        }
+    } catch (const GltfImportError&) {
+    }
+    // More than a mesh can hold fails below; nothing is reserved for it.
+    if (total > static_cast<std::size_t>(std::numeric_limits<int>::max())) total = 0;
+
     for (const auto& primitive : gltfMesh.primitives) {
         const int positionAccessor = AttributeOf(primitive, "POSITION");
         if (positionAccessor < 0) {
             Log::Warning("glTF mesh '{}': a primitive without positions is left out", gltfMesh.name);
             continue;
         }
-        if (primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
-            primitive.mode != TINYGLTF_MODE_TRIANGLE_FAN && primitive.mode != -1) {
+        if (!kept(primitive)) {
             Log::Warning("glTF mesh '{}': point and line primitives are left out", gltfMesh.name);
             continue;
         }
@@ -514,7 +542,7 @@ std::shared_ptr<render::Mesh> MakeMesh(const tinygltf::Model& model, const tinyg
         const std::size_t count = positions.count;
         if (base + count > static_cast<std::size_t>(std::numeric_limits<int>::max()))
             throw GltfImportError(fmt::format("glTF mesh '{}' has too many vertices", gltfMesh.name));
-        if (base == 0) vertices.reserve(count);
+        if (base == 0) vertices.reserve(std::max(total, count));
         AppendElements<Vector3, 3, Mirrored>(vertices, positions);
 
         // Reads one optional attribute straight into its mesh array, which is filled with
@@ -531,6 +559,7 @@ std::shared_ptr<render::Mesh> MakeMesh(const tinygltf::Model& model, const tinyg
                 throw GltfImportError(fmt::format("glTF mesh '{}': {} has {} values for {} vertices", gltfMesh.name,
                                                   name, view.count, count));
             if (!has) {
+                into.reserve(std::max(total, base + count));
                 into.assign(base, fallback);
                 has = true;
             }
@@ -548,6 +577,7 @@ std::shared_ptr<render::Mesh> MakeMesh(const tinygltf::Model& model, const tinyg
             // Integer colours are always normalised.
             view.normalized = view.normalized || view.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT;
             if (!hasColors) {
+                colors.reserve(std::max(total, base + count));
                 colors.assign(base, Color::White());
                 hasColors = true;
             }
@@ -559,28 +589,31 @@ std::shared_ptr<render::Mesh> MakeMesh(const tinygltf::Model& model, const tinyg
             colors.resize(base + count, Color::White());
         }
 
+        // Morph targets read straight into their blend-shape arrays; a target of no elements
+        // counts as none, and zeros stand in for primitives without one.
         for (std::size_t t = 0; t < targetCount; ++t) {
-            std::vector<Vector3> deltas, deltaNormals;
+            AccessorView deltas, deltaNormals;
             if (t < primitive.targets.size()) {
                 const auto& target = primitive.targets[t];
-                if (auto p = target.find("POSITION"); p != target.end()) deltas = ReadVec3(model, p->second, "a morph target");
+                if (auto p = target.find("POSITION"); p != target.end())
+                    deltas = CheckedView(model, p->second, 3, "a morph target");
                 if (auto n = target.find("NORMAL"); n != target.end())
-                    deltaNormals = ReadVec3(model, n->second, "a morph target");
+                    deltaNormals = CheckedView(model, n->second, 3, "a morph target");
             }
-            if (!deltas.empty() && deltas.size() != count)
+            if ((deltas.count != 0 && deltas.count != count) || (deltaNormals.count != 0 && deltaNormals.count != count))
                 throw GltfImportError(fmt::format("glTF mesh '{}': a morph target does not match its vertices", gltfMesh.name));
-            if (!deltaNormals.empty() && deltaNormals.size() != count)
-                throw GltfImportError(fmt::format("glTF mesh '{}': a morph target does not match its vertices", gltfMesh.name));
-            deltas.resize(count, Vector3(0.0f));
-            targetPositions[t].insert(targetPositions[t].end(), deltas.begin(), deltas.end());
-            if (!deltaNormals.empty() && !targetHasNormals[t]) {
+            auto appendDeltas = [&](std::vector<Vector3>& into, const AccessorView& view) {
+                if (into.empty()) into.reserve(std::max(total, base + count));
+                if (view.count != 0) AppendElements<Vector3, 3, Mirrored>(into, view);
+                else into.resize(base + count, Vector3(0.0f));
+            };
+            appendDeltas(targetPositions[t], deltas);
+            if (deltaNormals.count != 0 && !targetHasNormals[t]) {
+                targetNormals[t].reserve(std::max(total, base + count));
                 targetNormals[t].assign(base, Vector3(0.0f));
                 targetHasNormals[t] = true;
             }
-            if (targetHasNormals[t]) {
-                deltaNormals.resize(count, Vector3(0.0f));
-                targetNormals[t].insert(targetNormals[t].end(), deltaNormals.begin(), deltaNormals.end());
-            }
+            if (targetHasNormals[t]) appendDeltas(targetNormals[t], deltaNormals);
         }
 
         const int mode = primitive.mode < 0 ? TINYGLTF_MODE_TRIANGLES : primitive.mode;

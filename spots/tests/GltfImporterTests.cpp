@@ -306,8 +306,15 @@ TEST_F(GltfBufferTest, IndicesOutsideTheirDataFailNamingTheFault) {
         R"("componentType":5126,"count":3,"type":"VEC3","sparse":{{"count":4,"indices":{{"bufferView":{},"componentType":5123}},)"
         R"("values":{{"bufferView":{}}}}})",
         sparseIndex, positions));
+    // Elements without a buffer view cost the file nothing: a count far beyond its data is refused
+    // before anything is allocated for it.
+    const int hugePositions = Accessor(R"("componentType":5126,"count":100000000,"type":"VEC3")");
+    const int hugeIndices = Accessor(R"("componentType":5125,"count":1000000000,"type":"SCALAR")");
     const std::pair<std::string, const char*> cases[] = {
         {fmt::format(R"({{"attributes":{{"POSITION":{}}},"indices":{}}})", p, bad), "index 7 is beyond its 3 vertices"},
+        {fmt::format(R"({{"attributes":{{"POSITION":{}}}}})", hugePositions), "100000000 elements but no buffer view"},
+        {fmt::format(R"({{"attributes":{{"POSITION":{}}},"indices":{}}})", p, hugeIndices),
+         "1000000000 elements but no buffer view"},
         {fmt::format(R"({{"attributes":{{"POSITION":{}}}}})", sparse), "sparse index 9"},
         {fmt::format(R"({{"attributes":{{"POSITION":{}}}}})", tooMany), "4 sparse values for 3 elements"},
     };
