@@ -292,6 +292,32 @@ TEST_F(GltfBufferTest, SparseAccessorsReplaceTheirElements) {
     ExpectNear(deltas[2], {-1, 0, 0});
 }
 
+// Morph targets over two primitives: zeros stand in where a primitive has no target (or no target
+// normals), and deltas are mirrored like the positions.
+TEST_F(GltfBufferTest, MorphTargetsSpanThePrimitivesOfTheirMesh) {
+    const int positions = Accessor(fmt::format(R"("bufferView":{},"componentType":5126,"count":3,"type":"VEC3")",
+                                               View<float>({0, 0, 0, 1, 0, 0, 0, 1, 0})));
+    const int moved = Accessor(fmt::format(R"("bufferView":{},"componentType":5126,"count":3,"type":"VEC3")",
+                                           View<float>({1, 0, 0, 0, 2, 0, 0, 0, 3})));
+    const int two = Accessor(fmt::format(R"("bufferView":{},"componentType":5126,"count":2,"type":"VEC3")",
+                                         View<float>({1, 0, 0, 1, 0, 0})));
+    auto import = Load(fmt::format(R"({{"attributes":{{"POSITION":{}}},"targets":[{{"POSITION":{}}}]}},)"
+                                   R"({{"attributes":{{"POSITION":{}}},"targets":[{{"NORMAL":{}}}]}})",
+                                   positions, moved, positions, moved));
+    const auto& frame = import->meshes.at(0)->BlendShapes().at(0).frames.at(0);
+    ASSERT_EQ(frame.deltaVertices.size(), 6u);
+    ExpectNear(frame.deltaVertices[0], {-1, 0, 0});
+    ExpectNear(frame.deltaVertices[2], {0, 0, 3});
+    ExpectNear(frame.deltaVertices[4], {0, 0, 0});
+    ASSERT_EQ(frame.deltaNormals.size(), 6u);
+    ExpectNear(frame.deltaNormals[1], {0, 0, 0});
+    ExpectNear(frame.deltaNormals[3], {-1, 0, 0});
+    ExpectNear(frame.deltaNormals[4], {0, 2, 0});
+
+    EXPECT_THAT([&] { Load(fmt::format(R"({{"attributes":{{"POSITION":{}}},"targets":[{{"NORMAL":{}}}]}})", positions, two)); },
+                ::testing::ThrowsMessage<GltfImportError>(HasSubstr("a morph target does not match its vertices")));
+}
+
 TEST_F(GltfBufferTest, IndicesOutsideTheirDataFailNamingTheFault) {
     const int positions = View<float>({0, 0, 0, 1, 0, 0, 0, 1, 0});
     const int p = Accessor(fmt::format(R"("bufferView":{},"componentType":5126,"count":3,"type":"VEC3")", positions));
