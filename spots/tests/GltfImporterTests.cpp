@@ -335,11 +335,11 @@ TEST_F(GltfBufferTest, IndicesOutsideTheirDataFailNamingTheFault) {
     // Elements without a buffer view cost the file nothing: a count far beyond its data is refused
     // before anything is allocated for it.
     const int hugePositions = Accessor(R"("componentType":5126,"count":100000000,"type":"VEC3")");
-    const int hugeIndices = Accessor(R"("componentType":5125,"count":1000000000,"type":"SCALAR")");
+    const int hugeUv = Accessor(R"("componentType":5126,"count":1000000000,"type":"VEC2")");
     const std::pair<std::string, const char*> cases[] = {
         {fmt::format(R"({{"attributes":{{"POSITION":{}}},"indices":{}}})", p, bad), "index 7 is beyond its 3 vertices"},
         {fmt::format(R"({{"attributes":{{"POSITION":{}}}}})", hugePositions), "100000000 elements but no buffer view"},
-        {fmt::format(R"({{"attributes":{{"POSITION":{}}},"indices":{}}})", p, hugeIndices),
+        {fmt::format(R"({{"attributes":{{"POSITION":{},"TEXCOORD_0":{}}}}})", p, hugeUv),
          "1000000000 elements but no buffer view"},
         {fmt::format(R"({{"attributes":{{"POSITION":{}}}}})", sparse), "sparse index 9"},
         {fmt::format(R"({{"attributes":{{"POSITION":{}}}}})", tooMany), "4 sparse values for 3 elements"},
