@@ -1,5 +1,6 @@
 #include "sdk/BuiltInSpotTemplates.h"
 
+#include "spots/ai-avatar/AIAvatarSpot.h"
 #include "spots/assetpackage/AssetBundleSpot.h"
 #include "spots/audio/AudioSpot.h"
 #include "spots/augmentedimage/AugmentedImageSpot.h"
@@ -46,6 +47,7 @@ std::shared_ptr<SpotTemplates> BuiltInSpotTemplates() {
     templates->ImagePortalSpotTemplate = ImagePortalSpotTemplate();
     templates->VideoPortalSpotTemplate = VideoPortalSpotTemplate();
     RegisterVideoPortalSpotStates(templates->States);
+    templates->AIAvatarSpotTemplate = AIAvatarSpotTemplate();
     return templates;
 }
 

@@ -30,6 +30,7 @@ void AudioSource::Pause() {
 }
 
 void AudioSource::Stop() {
+    oneShots_.clear();
     playing_ = false;
     paused_ = false;
     position_ = 0;
@@ -47,13 +48,37 @@ void AudioSource::Start() {
     if (playOnAwake_) Play();
 }
 
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
+    if (!clip || clip->Samples() == 0) return;
+    oneShots_.push_back(OneShot{std::move(clip), 0.0, std::max(volumeScale, 0.0f)});
+}
+
 void AudioSource::Update() {
-    if (!playing_ || !clip_ || clip_->Samples() == 0) return;
+    const bool main = playing_ && clip_ && clip_->Samples() > 0;
+    if (!main && oneShots_.empty()) return;
     auto& output = AudioOutput::Instance();
     if (output.Paused()) return;
-    const double length = clip_->Length();
     const double dt = engine::Runtime::Current().UnscaledDeltaTime();
+    const float level = mute_ ? 0.0f : volume_;
 
+    if (main) {
+        const double length = clip_->Length();
+        Mix(*clip_, position_, level, loop_);
+        position_ += dt;
+        if (position_ >= length) {
+            if (loop_) position_ = std::fmod(position_, length);
+            else Stop();
+        }
+    }
+    for (auto& shot : oneShots_) {
+        if (shot.clip->Samples() > 0) Mix(*shot.clip, shot.position, level * shot.scale, false);
+        shot.position += dt;
+    }
+    std::erase_if(oneShots_, [](const OneShot& shot) { return shot.position >= shot.clip->Length(); });
+}
+
+bool AudioSource::Mix(const AudioClip& clip, double position, float level, bool loop) {
+    const double length = clip.Length();
     // Gains of the left and right output channels: flat, then positioned (constant-power pan by
     // the side the source is on, the level falling with the distance beyond a metre).
     float flat[2] = {1, 1};
@@ -65,22 +90,21 @@ void AudioSource::Update() {
                                    : 0.0f;
     const float attenuation = distance > 1 ? 1 / distance : 1;
     const float positioned[2] = {std::sqrt((1 - pan) * 0.5f) * attenuation, std::sqrt((1 + pan) * 0.5f) * attenuation};
-    const float level = mute_ ? 0.0f : volume_;
 
-    auto& buffer = output.FrameBuffer();
+    auto& buffer = AudioOutput::Instance().FrameBuffer();
     const size_t frames = buffer.size() / AudioOutput::kChannels;
-    const int channels = clip_->Channels();
-    const double rate = clip_->Frequency();
+    const int channels = clip.Channels();
+    const double rate = clip.Frequency();
     float sample[2];
     std::vector<float> frame(static_cast<size_t>(channels));
     for (size_t k = 0; k < frames; ++k) {
-        double t = position_ + static_cast<double>(k) / AudioOutput::kSampleRate;
+        double t = position + static_cast<double>(k) / AudioOutput::kSampleRate;
         if (t >= length) {
-            if (!loop_) break;
+            if (!loop) return false;
             t = std::fmod(t, length);
         }
-        const int index = std::min(static_cast<int>(t * rate), clip_->Samples() - 1);
-        clip_->GetData(frame, index);
+        const int index = std::min(static_cast<int>(t * rate), clip.Samples() - 1);
+        clip.GetData(frame, index);
         // Mono goes to both sides; the positioned part hears the channels' mean.
         const float mean = [&] {
             float sum = 0;
@@ -95,12 +119,7 @@ void AudioSource::Update() {
             buffer[k * 2 + static_cast<size_t>(c)] += level * (flatPart + positionedPart);
         }
     }
-
-    position_ += dt;
-    if (position_ >= length) {
-        if (loop_) position_ = std::fmod(position_, length);
-        else Stop();
-    }
+    return true;
 }
 
 void AudioSource::GetSpectrumData(std::span<float> bins, int channel, FFTWindow window) const {

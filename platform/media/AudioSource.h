@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/media/AudioClip.h"
@@ -30,6 +31,13 @@ public:
     // Rewinds to 0.
     void Stop();
     bool IsPlaying() const { return playing_; }
+
+    // Plays `clip` once from its start, mixed over whatever else the source plays, at the
+    // source's volume times `volumeScale`; it leaves the source's own clip, position and
+    // IsPlaying alone; Stop() and SetClip() end it early. Several may sound at once.
+    void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
+    // Whether a one-shot sound is still playing.
+    bool IsPlayingOneShot() const { return !oneShots_.empty(); }
 
     // Seconds into the clip; set clamps to 0..length (0 without clip).
     float Time() const { return static_cast<float>(position_); }
@@ -58,7 +66,17 @@ protected:
     void Update() override;
 
 private:
+    struct OneShot {
+        std::shared_ptr<AudioClip> clip;
+        double position = 0;  // seconds
+        float scale = 1;
+    };
+    // Adds `clip` from `position` seconds for the frame's output frames into the frame buffer at
+    // `level`; false once it has reached its end (never when looping).
+    bool Mix(const AudioClip& clip, double position, float level, bool loop);
+
     std::shared_ptr<AudioClip> clip_;
+    std::vector<OneShot> oneShots_;
     double position_ = 0;  // seconds
     bool playing_ = false;
     bool paused_ = false;

@@ -125,4 +125,15 @@ const Mesh* MeshRenderer::DrawnMesh() const {
     return filter && filter->SharedMesh() ? filter->SharedMesh().get() : nullptr;
 }
 
+float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
+    if (!mesh_ || index < 0 || index >= mesh_->BlendShapeCount() || index >= static_cast<int>(weights_.size())) return 0.0f;
+    return weights_[static_cast<size_t>(index)];
+}
+
+void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
+    if (!mesh_ || index < 0 || index >= mesh_->BlendShapeCount()) return;
+    if (static_cast<int>(weights_.size()) < mesh_->BlendShapeCount()) weights_.resize(static_cast<size_t>(mesh_->BlendShapeCount()), 0.0f);
+    weights_[static_cast<size_t>(index)] = weight;
+}
+
 }  // namespace korvan::render

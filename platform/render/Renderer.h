@@ -133,8 +133,15 @@ public:
     Bounds WorldBounds() const override { return ToWorld(mesh_ ? mesh_->GetBounds() : Bounds()); }
     const Mesh* DrawnMesh() const override { return mesh_.get(); }
 
+    // The weight of the shared mesh's blend shape `index`, 0 until set. An index outside the
+    // mesh's shapes reads 0 and is ignored on write, so that a mesh swapped for one with fewer
+    // shapes leaves its drivers harmless.
+    float GetBlendShapeWeight(int index) const;
+    void SetBlendShapeWeight(int index, float weight);
+
 private:
     std::shared_ptr<Mesh> mesh_;
+    std::vector<float> weights_;
 };
 
 // A renderer of content without a mesh: it has bounds (and materials, for counting and for

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Resources.h"
 #include "platform/render/Renderer.h"
+#include "spots/gltf/ModelScale.h"
 
 namespace korvan {
 
@@ -47,18 +48,9 @@ void GLTFSpotController::Load() {
 void GLTFSpotController::OnSceneLoaded(const engine::Ref<engine::GameObject>& scene) {
     scene_ = scene;
     if (scene_) {
-        const auto renderers = scene_->GetComponentsInChildren<render::Renderer>(true);
-        if (!renderers.empty()) {
-            Bounds bounds = renderers.front()->WorldBounds();
-            for (const auto& renderer : renderers) bounds.Encapsulate(renderer->WorldBounds());
-            model_->OriginalHeightInMeters().SetValue(std::max(bounds.Size().y, 0.001f));
-            if (model_->Response()->RecalculatePivot) pivotOffset_ = -bounds.center;
-        }
-        auto& transform = scene_->GetTransform();
-        transform.SetParent(container_, false);
-        transform.SetLocalPosition(Vector3(0.0f));
-        transform.SetLocalRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
-        scene_->SetActive(true);
+        float original = model_->OriginalHeightInMeters().Value();
+        PlaceLoadedModel(*scene_, container_, model_->Response()->RecalculatePivot, original, pivotOffset_);
+        model_->OriginalHeightInMeters().SetValue(original);
         ApplyScale();
         // Ends with the scene object: a destroyed scene has nothing left to scale.
         engine::AddTo(model_->UpdateScale().Subscribe([this](const SpotUpdateScaleArgs&) { ApplyScale(); }), *scene_);
@@ -69,31 +61,13 @@ void GLTFSpotController::OnSceneLoaded(const engine::Ref<engine::GameObject>& sc
 
 void GLTFSpotController::ApplyScale() {
     if (!scene_) return;
-    const float height = model_->Response()->HeightInMeters();
-    const float original = model_->OriginalHeightInMeters().Value();
-    const float s = height > 0.0f && original > 0.0f ? height / original : 1.0f;
-    auto& transform = scene_->GetTransform();
-    transform.SetLocalScale(Vector3(s));
-    transform.SetLocalPosition(s * pivotOffset_);
+    ScaleLoadedModel(scene_->GetTransform(), model_->Response()->HeightInMeters(),
+                     model_->OriginalHeightInMeters().Value(), pivotOffset_);
 }
 
 GLTFSpotScaleController::GLTFSpotScaleController(std::shared_ptr<GLTFSpotModel> model,
                                                  std::shared_ptr<ILocalizationProvider> localization) {
-    GLTFSpotModel* spot = model.get();
-    subscriptions_.Add(spot->GetScaleState().Subscribe([spot](const std::function<void(std::any)>& callback) {
-        if (!callback) return;
-        const float height = spot->Response()->HeightInMeters();
-        callback(std::any(height > 0.0f ? height : spot->OriginalHeightInMeters().Value()));
-    }));
-    subscriptions_.Add(spot->UpdateScale().Subscribe([spot](const SpotUpdateScaleArgs& args) {
-        const float* start = std::any_cast<float>(&args.StartState);
-        const float startHeight = start ? *start : spot->Response()->HeightInMeters();
-        spot->Response()->SetHeightInMeters(std::max(startHeight * args.Scale, 0.001f));
-    }));
-    std::shared_ptr<ILocalizationProvider> provider = std::move(localization);
-    subscriptions_.Add(spot->GetScaleString().Subscribe([spot, provider](const std::function<void(std::string)>& callback) {
-        if (callback && provider) callback(provider->GetGltfScaleString(spot->Response()->HeightInMeters()));
-    }));
+    SubscribeScaleCommands(*model, std::move(localization), subscriptions_);
 }
 
 GLTFSpotStateController::GLTFSpotStateController(std::shared_ptr<GLTFSpotModel> spot,
