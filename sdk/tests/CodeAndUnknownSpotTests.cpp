@@ -44,10 +44,9 @@ TEST_F(CodeAndUnknownSpotsTest, ASpaceOfCodeUnknownAndNotYetBuiltSpotsLoads) {
     auto space = KorvanSDK::LoadSpace(data);
     auto model = space->GetSpaceModel();
 
-    // The AI avatar spot has no template in this build: logged and skipped.
-    ASSERT_EQ(model->Spots().Count(), 5);
-    ASSERT_THAT(harness.errors, SizeIs(1));
-    EXPECT_THAT(harness.errors[0], HasSubstr("Fountain"));
+    // A type this build does not know is an Unknown spot like one without a type.
+    ASSERT_EQ(model->Spots().Count(), 6);
+    EXPECT_THAT(harness.errors, SizeIs(0));
 
     std::map<std::string, int> types;
     auto spaceContainer = SpaceHarness::ContainerOf(model->SceneObject());
@@ -59,10 +58,10 @@ TEST_F(CodeAndUnknownSpotsTest, ASpaceOfCodeUnknownAndNotYetBuiltSpotsLoads) {
         EXPECT_EQ(container->Parent(), spaceContainer.get());
         containers.insert(container.get());
     }
-    EXPECT_EQ(containers.size(), 5u);
+    EXPECT_EQ(containers.size(), 6u);
     EXPECT_EQ(types["ImageSpot"], 1);
     EXPECT_EQ(types["BlocksSpot"], 2);
-    EXPECT_EQ(types["UnknownSpot"], 2);  // the type 99 spot and the one without a type
+    EXPECT_EQ(types["UnknownSpot"], 3);  // the type 99 and 23 spots and the one without a type
 
     EXPECT_TRUE(space->Load());
     harness.Tick(2);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "platform/engine/Log.h"
 
 namespace korvan::ai {
@@ -35,7 +37,8 @@ nlohmann::json ParseObject(const std::string& text, const char* what) {
 nlohmann::ordered_json ChatPrompt::AsJSON() const {
     nlohmann::ordered_json json;
     json["model"] = model;
-    json["temperature"] = temperature;
+    // The float's shortest text, so that 0.7 goes out as 0.7 and not as its double expansion.
+    json["temperature"] = std::stod(fmt::format("{}", temperature));
     json["max_tokens"] = max_tokens;
     json["messages"] = nlohmann::ordered_json::array();
     for (const auto& message : messages) {

@@ -77,15 +77,15 @@ TEST_F(KorvanCommandTest, ALoadedSpaceExitsZeroAndReportsItsSpotsPerType) {
     EXPECT_EQ(summary["progress"], 1.0);
     EXPECT_EQ(summary["space"]["name"], "Scripted gallery");
     EXPECT_EQ(summary["spots"]["BlocksSpotResponse"], 2);
-    EXPECT_EQ(summary["spots"]["UnknownSpotResponse"], 2);
+    EXPECT_EQ(summary["spots"]["UnknownSpotResponse"], 3);
     EXPECT_EQ(summary["spotRecords"], 6);
     EXPECT_EQ(summary["spots"]["ImageSpotResponse"], 1);
-    EXPECT_EQ(summary["spotsCreated"], 5);
-    EXPECT_EQ(summary["skipped"].size(), 1u);
+    EXPECT_EQ(summary["spotsCreated"], 6);
+    EXPECT_TRUE(summary["skipped"].empty());
     EXPECT_TRUE(summary["errors"].empty());
 
     EXPECT_EQ(Open("code-and-unknown.json", false), kLoaded);
-    EXPECT_THAT(out.str(), HasSubstr("spots: 5 of 6 created"));
+    EXPECT_THAT(out.str(), HasSubstr("spots: 6 of 6 created"));
     EXPECT_THAT(out.str(), HasSubstr("loading\n"));
     EXPECT_THAT(out.str(), HasSubstr("state: Loaded\n"));
 }
@@ -109,22 +109,18 @@ TEST_F(KorvanCommandTest, TheReportGivesTheSpacesBoundsAndProfilerTotals) {
     EXPECT_THAT(out.str(), HasSubstr("profiler: 2 renderers, 2 materials\n"));
 }
 
-TEST_F(KorvanCommandTest, SkippedSpotsAreListedWithTheirUuidAndReason) {
+// Every type number this build does not know becomes an Unknown spot: nothing is skipped.
+TEST_F(KorvanCommandTest, SpotsOfTypesThisBuildDoesNotKnowAreCreatedAsUnknownSpots) {
     EXPECT_EQ(Open("all-skipped.json", true), kLoaded);
     auto summary = Summary();
     EXPECT_EQ(summary["spotRecords"], 2);
-    EXPECT_EQ(summary["spotsCreated"], 0);
-    EXPECT_TRUE(summary["spots"].empty());
-    ASSERT_EQ(summary["skipped"].size(), 2u);
-    EXPECT_EQ(summary["skipped"][0]["id"], "6b1f0c2e-4a7d-4e58-9c3b-000000000061");
-    EXPECT_EQ(summary["skipped"][0]["name"], "Guide");
-    EXPECT_THAT(summary["skipped"][0]["reason"].get<std::string>(), HasSubstr("AIAvatarSpotTemplate is not set"));
-    EXPECT_EQ(summary["skipped"][1]["id"], "6b1f0c2e-4a7d-4e58-9c3b-000000000062");
-    EXPECT_THAT(summary["skipped"][1]["reason"].get<std::string>(), HasSubstr("AIAvatarSpotTemplate is not set"));
+    EXPECT_EQ(summary["spotsCreated"], 2);
+    EXPECT_EQ(summary["spots"]["UnknownSpotResponse"], 2);
+    EXPECT_TRUE(summary["skipped"].empty());
 
     EXPECT_EQ(Open("all-skipped.json", false), kLoaded);
-    EXPECT_THAT(out.str(), HasSubstr("spots: 0 of 2 created\n"));
-    EXPECT_THAT(out.str(), HasSubstr("skipped: 6b1f0c2e-4a7d-4e58-9c3b-000000000061 (Guide): "));
+    EXPECT_THAT(out.str(), HasSubstr("spots: 2 of 2 created\n"));
+    EXPECT_THAT(out.str(), Not(HasSubstr("skipped:")));
 }
 
 TEST_F(KorvanCommandTest, BytesThatAreNotUtf8AreShownEscapedInEveryReport) {
