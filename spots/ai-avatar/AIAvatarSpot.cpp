@@ -16,7 +16,7 @@
 #include "spots/ai-avatar/LipSyncCharacter.h"
 #include "spots/gltf/GLTFFilesDownloader.h"
 #include "spots/gltf/GLTFSceneDownloader.h"
-#include "spots/gltf/ModelScale.h"
+#include "spots/gltf/ModelSpotScene.h"
 #include "core/spots/SpotMaterialStateController.h"
 
 namespace korvan {
@@ -34,8 +34,7 @@ AIAvatarSpotController::AIAvatarSpotController(std::shared_ptr<SpaceModel> space
     : space_(space),
       model_(std::move(spot)),
       recorder_(audioRecorder ? *audioRecorder : nullptr),
-      container_(container ? *container : nullptr),
-      downloader_(std::move(downloader)) {
+      scene_(*model_, container ? *container : nullptr, std::move(downloader)) {
     if (!recorder_) throw std::invalid_argument("AIAvatarSpotController needs the audio recorder");
     AIAvatarSpotModel* model = model_.get();
     subscriptions_.Add(model->Load().Subscribe([this] { Load(); }));
@@ -123,44 +122,19 @@ void AIAvatarSpotController::Load() {
         model->LoadState().SetValue(LoadStates::Loaded);
         return;
     }
-    auto subscription =
-        downloader_->DownloadAsset(url, [model](float progress) { model->LoadProgress().SetValue(progress); })
-            .Subscribe([this](const std::shared_ptr<GLTFSceneWrapper>& scene) { OnSceneLoaded(scene ? scene->Scene : nullptr); },
-                       [model](std::exception_ptr error) {
-                           model->LoadError().SetValue(error);
-                           model->LoadState().SetValue(LoadStates::Failed);
-                       });
+    auto subscription = scene_.Download(url);
     loadSubscriptions_.Add(subscription);
     subscriptions_.Add(subscription);
 }
 
-void AIAvatarSpotController::OnSceneLoaded(const engine::Ref<engine::GameObject>& scene) {
-    scene_ = scene;
-    if (scene_) {
-        float original = model_->OriginalHeightInMeters().Value();
-        PlaceLoadedModel(*scene_, container_, model_->Response()->RecalculatePivot, original, pivotOffset_);
-        model_->OriginalHeightInMeters().SetValue(original);
-        ApplyScale();
-        // Ends with the scene object: a destroyed scene has nothing left to scale.
-        engine::AddTo(model_->UpdateScale().Subscribe([this](const SpotUpdateScaleArgs&) { ApplyScale(); }), *scene_);
-    }
-    model_->LoadProgress().SetValue(1.0f);
-    model_->LoadState().SetValue(LoadStates::Loaded);
-}
-
-void AIAvatarSpotController::ApplyScale() {
-    if (!scene_) return;
-    ScaleLoadedModel(scene_->GetTransform(), model_->Response()->HeightInMeters(),
-                     model_->OriginalHeightInMeters().Value(), pivotOffset_);
-}
-
 void AIAvatarSpotController::SetUpLipSync(bool spaceLoaded) {
     Log::Info("_spaceModel:{}", space_.expired() ? "null" : "not null");
-    if (!scene_ || scene_->GetTransform().ChildCount() == 0 || !spaceLoaded) return;
-    if (auto animation = scene_->GetComponent<engine::Animation>())
+    const auto& scene = scene_.Scene();
+    if (!scene || scene->GetTransform().ChildCount() == 0 || !spaceLoaded) return;
+    if (auto animation = scene->GetComponent<engine::Animation>())
         for (const auto& state : animation->States()) state->SetWrapMode(engine::WrapMode::Loop);
 
-    engine::GameObject& character = scene_->GetTransform().GetChild(0).GetGameObject();
+    engine::GameObject& character = scene->GetTransform().GetChild(0).GetGameObject();
     ai::LipSyncCharacter::Setup(character);
     auto lipSync = character.GetComponentInChildren<ai::SpeechLipSync>(true);
     if (lipSync) {

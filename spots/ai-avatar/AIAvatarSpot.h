@@ -28,6 +28,7 @@
 #include "spots/assets/GLTFSceneWrapper.h"
 #include "spots/assets/IAssetDownloader.h"
 #include "spots/gltf/GLTFSpot.h"
+#include "spots/gltf/ModelSpotScene.h"
 
 namespace korvan {
 
@@ -157,8 +158,6 @@ public:
 
 private:
     void Load();
-    void OnSceneLoaded(const engine::Ref<engine::GameObject>& scene);
-    void ApplyScale();
     void SetUpLipSync(bool spaceLoaded);
 
     bool Recording() const;
@@ -175,8 +174,7 @@ private:
     std::weak_ptr<SpaceModel> space_;
     std::shared_ptr<AIAvatarSpotModel> model_;
     engine::Ref<ai::AudioRecorder> recorder_;
-    engine::Ref<engine::Transform> container_;
-    std::shared_ptr<IAssetDownloader<GLTFSceneWrapper>> downloader_;
+    ModelSpotScene<AIAvatarSpotModel> scene_;
     CompositeDisposable subscriptions_;
     CompositeDisposable loadSubscriptions_;
     std::optional<std::vector<std::uint8_t>> lastRecording_;
@@ -184,8 +182,6 @@ private:
     std::unique_ptr<ai::SpeechTTS_API> speech_;
     std::optional<std::string> promptContext_;
     int maxRecordingTime_ = 4;
-    engine::Ref<engine::GameObject> scene_;
-    Vector3 pivotOffset_{0.0f};
     std::optional<std::string> languageCode_;
     std::optional<int> voice_;
     bool disposed_ = false;

@@ -4,14 +4,14 @@
 
 #include "platform/engine/Resources.h"
 #include "platform/render/Renderer.h"
-#include "spots/gltf/ModelScale.h"
+#include "spots/gltf/ModelSpotScene.h"
 
 namespace korvan {
 
 GLTFSpotController::GLTFSpotController(std::shared_ptr<GLTFSpotModel> model,
                                        std::shared_ptr<engine::Ref<engine::Transform>> container,
                                        std::shared_ptr<IAssetDownloader<GLTFSceneWrapper>> downloader)
-    : model_(std::move(model)), container_(container ? *container : nullptr), downloader_(std::move(downloader)) {
+    : model_(std::move(model)), scene_(*model_, container ? *container : nullptr, std::move(downloader)) {
     subscriptions_.Add(model_->Load().Subscribe([this] { Load(); }));
 }
 
@@ -29,40 +29,9 @@ void GLTFSpotController::Load() {
     model_->LoadError().SetValue(nullptr);
     model_->LoadProgress().SetValue(0.0f);
     model_->LoadState().SetValue(LoadStates::Loading);
-    GLTFSpotModel* model = model_.get();
-    auto subscription = downloader_
-                            ->DownloadAsset(model_->Response()->GltfUrl(),
-                                            [model](float progress) { model->LoadProgress().SetValue(progress); })
-                            .Subscribe(
-                                [this](const std::shared_ptr<GLTFSceneWrapper>& scene) {
-                                    OnSceneLoaded(scene ? scene->Scene : nullptr);
-                                },
-                                [model](std::exception_ptr error) {
-                                    model->LoadError().SetValue(error);
-                                    model->LoadState().SetValue(LoadStates::Failed);
-                                });
+    auto subscription = scene_.Download(model_->Response()->GltfUrl());
     loadSubscriptions_.Add(subscription);
     subscriptions_.Add(subscription);
-}
-
-void GLTFSpotController::OnSceneLoaded(const engine::Ref<engine::GameObject>& scene) {
-    scene_ = scene;
-    if (scene_) {
-        float original = model_->OriginalHeightInMeters().Value();
-        PlaceLoadedModel(*scene_, container_, model_->Response()->RecalculatePivot, original, pivotOffset_);
-        model_->OriginalHeightInMeters().SetValue(original);
-        ApplyScale();
-        // Ends with the scene object: a destroyed scene has nothing left to scale.
-        engine::AddTo(model_->UpdateScale().Subscribe([this](const SpotUpdateScaleArgs&) { ApplyScale(); }), *scene_);
-    }
-    model_->LoadProgress().SetValue(1.0f);
-    model_->LoadState().SetValue(LoadStates::Loaded);
-}
-
-void GLTFSpotController::ApplyScale() {
-    if (!scene_) return;
-    ScaleLoadedModel(scene_->GetTransform(), model_->Response()->HeightInMeters(),
-                     model_->OriginalHeightInMeters().Value(), pivotOffset_);
 }
 
 GLTFSpotScaleController::GLTFSpotScaleController(std::shared_ptr<GLTFSpotModel> model,

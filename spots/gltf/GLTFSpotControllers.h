@@ -12,6 +12,7 @@
 #include "spots/assets/GLTFSceneWrapper.h"
 #include "spots/assets/IAssetDownloader.h"
 #include "spots/gltf/GLTFSpotModel.h"
+#include "spots/gltf/ModelSpotScene.h"
 
 namespace korvan {
 
@@ -32,16 +33,11 @@ public:
 
 private:
     void Load();
-    void OnSceneLoaded(const engine::Ref<engine::GameObject>& scene);
-    void ApplyScale();
 
     std::shared_ptr<GLTFSpotModel> model_;
-    engine::Ref<engine::Transform> container_;
-    std::shared_ptr<IAssetDownloader<GLTFSceneWrapper>> downloader_;
+    ModelSpotScene<GLTFSpotModel> scene_;
     CompositeDisposable subscriptions_;
     CompositeDisposable loadSubscriptions_;
-    engine::Ref<engine::GameObject> scene_;
-    Vector3 pivotOffset_{0.0f};
     bool disposed_ = false;
 };
 

@@ -44,19 +44,9 @@ using testing::LoopbackServer;
 const fs::path kFixtures = KORVAN_SOURCE_DIR "/testdata/gltf";
 constexpr int kRate = media::AudioOutput::kSampleRate;
 
-// Log lines written while it lives.
-struct LogLines {
-    LogLines() {
-        subscription = Log::OnMessage([this](const LogMessage& message) { lines.push_back(message.text); });
-    }
-    ~LogLines() { subscription->Dispose(); }
-    std::string All() const {
-        std::string all;
-        for (const auto& line : lines) all += line + "\n";
-        return all;
-    }
-    std::vector<std::string> lines;
-    DisposablePtr subscription;
+// Every log line written while it lives.
+struct LogLines : testing::Warnings {
+    LogLines() : Warnings(LogLevel::Debug) {}
 };
 
 // The microphone hears what the test pushes, at the engine's output rate.

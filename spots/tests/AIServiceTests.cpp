@@ -16,6 +16,7 @@
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/TestRuntime.h"
 #include "spots/ai-avatar/AIWebRequest.h"
+#include "spots/tests/GltfTestDoubles.h"
 #include "spots/ai-avatar/OpenAI_API.h"
 #include "spots/ai-avatar/SpeechTTS_API.h"
 
@@ -27,19 +28,9 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using testing::LoopbackServer;
 
-// Log lines written while it lives.
-struct LogLines {
-    LogLines() {
-        subscription = Log::OnMessage([this](const LogMessage& message) { lines.push_back(message.text); });
-    }
-    ~LogLines() { subscription->Dispose(); }
-    std::string All() const {
-        std::string all;
-        for (const auto& line : lines) all += line + "\n";
-        return all;
-    }
-    std::vector<std::string> lines;
-    DisposablePtr subscription;
+// Every log line written while it lives.
+struct LogLines : testing::Warnings {
+    LogLines() : Warnings(LogLevel::Debug) {}
 };
 
 class AIServiceTest : public ::testing::Test {

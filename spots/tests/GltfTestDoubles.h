@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/rx/Creation.h"
 #include "platform/rx/FrameOperators.h"
+#include "platform/rx/Operators.h"
 #include "spots/assets/DownloadedFile.h"
 #include "spots/assets/IAssetDownloader.h"
 #include "spots/tests/ShaderBundleFixtures.h"
@@ -66,12 +67,12 @@ public:
     std::shared_ptr<IAction> Create(const std::shared_ptr<ActionResponse>&) const override { return nullptr; }
 };
 
-// Warnings written while it lives.
+// Warnings (or the lines of at least `minimum`) written while it lives.
 class Warnings {
 public:
-    Warnings() {
-        subscription_ = Log::OnMessage([this](const LogMessage& message) {
-            if (message.level >= LogLevel::Warning) lines.push_back(message.text);
+    explicit Warnings(LogLevel minimum = LogLevel::Warning) {
+        subscription_ = Log::OnMessage([this, minimum](const LogMessage& message) {
+            if (message.level >= minimum) lines.push_back(message.text);
         });
     }
     ~Warnings() { subscription_->Dispose(); }

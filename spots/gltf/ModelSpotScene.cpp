@@ -1,4 +1,4 @@
-#include "spots/gltf/ModelScale.h"
+#include "spots/gltf/ModelSpotScene.h"
 
 #include "platform/render/Renderer.h"
 
