@@ -88,6 +88,7 @@ AIAvatarSpotController::AIAvatarSpotController(std::shared_ptr<SpaceModel> space
 
     // A failed request ends with its error here; it is logged and the next frames go on.
     subscriptions_.Add(rx::EveryUpdate().Subscribe([this](const int64_t&) {
+        if (!recorder_) return;  // the template object is going: nothing may play on it any more
         for (ai::BaseRESTAPI* client : {static_cast<ai::BaseRESTAPI*>(openAI_.get()), static_cast<ai::BaseRESTAPI*>(speech_.get())}) {
             try {
                 client->Update();

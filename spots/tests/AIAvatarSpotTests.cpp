@@ -24,6 +24,7 @@
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/TestRuntime.h"
 #include "spots/ai-avatar/AIAvatarSpot.h"
+#include "spots/ai-avatar/AIServiceSettings.h"
 #include "spots/ai-avatar/AudioRecorder.h"
 #include "spots/ai-avatar/LipSync.h"
 #include "spots/ai-avatar/LipSyncCharacter.h"
@@ -311,22 +312,12 @@ TEST(LipSyncCharacterTest, TheSetUpAddsThePartsTheFaceAllowsAndTheMouthFollowsTh
 }
 
 // Settings as the app's configuration would hand them out.
-template <class T>
-class FixedSettingsAsset final : public SettingsAsset<T> {
-public:
-    explicit FixedSettingsAsset(std::shared_ptr<T> settings) : SettingsAsset<T>("Test"), settings_(std::move(settings)) {}
-    std::shared_ptr<T> Settings() const override { return settings_; }
-
-private:
-    std::shared_ptr<T> settings_;
-};
-
 class FixedSettings final : public ISettingsProvider {
 public:
     std::shared_ptr<SettingsAsset<>> GetSettingsAsset(std::type_index type) const override {
-        if (type == typeid(ai::OpenAISettings)) return std::make_shared<FixedSettingsAsset<ai::OpenAISettings>>(chat);
+        if (type == typeid(ai::OpenAISettings)) return std::make_shared<ai::OpenAISettingsAsset>("OpenAI", chat);
         if (type == typeid(ai::MicrosoftSpeechSettings))
-            return std::make_shared<FixedSettingsAsset<ai::MicrosoftSpeechSettings>>(speech);
+            return std::make_shared<ai::MicrosoftSpeechSettingsAsset>("MicrosoftSpeech", speech);
         return nullptr;
     }
     std::shared_ptr<ai::OpenAISettings> chat = std::make_shared<ai::OpenAISettings>();
@@ -607,15 +598,12 @@ TEST_F(AIAvatarSpotTest, EachFailingServiceEndsTheConversationAndTheAvatarKeepsL
         SCOPED_TRACE(c.name);
         Serve(c.path, c.fail);
         events.clear();
-        std::vector<std::string> errors;
-        auto logged = Log::OnMessage([&](const LogMessage& m) {
-            if (m.level >= LogLevel::Error) errors.push_back(m.text);
-        });
+        testing::Warnings errors(LogLevel::Error);
         auto spot = Create();
         Listen(*spot);
-        ASSERT_TRUE(Until([&] { return !errors.empty(); }));
-        EXPECT_THAT(errors[0], HasSubstr(c.error));
-        EXPECT_THAT(errors[0], Not(HasSubstr("sk-secret-key")));
+        ASSERT_TRUE(Until([&] { return !errors.lines.empty(); }));
+        EXPECT_THAT(errors.lines[0], HasSubstr(c.error));
+        EXPECT_THAT(errors.lines[0], Not(HasSubstr("sk-secret-key")));
         runtime.Tick(5);
         EXPECT_EQ(events.back(), c.lastEvent);
 
@@ -623,7 +611,6 @@ TEST_F(AIAvatarSpotTest, EachFailingServiceEndsTheConversationAndTheAvatarKeepsL
         events.clear();
         Listen(*spot);
         ASSERT_TRUE(Until([&] { return Heard("finished"); }));
-        logged->Dispose();
         subscriptions.Clear();
         spot->Dispose();
     }
@@ -632,17 +619,13 @@ TEST_F(AIAvatarSpotTest, EachFailingServiceEndsTheConversationAndTheAvatarKeepsL
 TEST_F(AIAvatarSpotTest, AServiceThatRefusesConnectionsIsLoggedAndTheAvatarGoesOn) {
     settings->chat->Address = LoopbackServer::RefusedUrl("");
     settings->chat->Address.pop_back();
-    std::vector<std::string> errors;
-    auto logged = Log::OnMessage([&](const LogMessage& m) {
-        if (m.level >= LogLevel::Error) errors.push_back(m.text);
-    });
+    testing::Warnings errors(LogLevel::Error);
     auto spot = Create();
     Listen(*spot);
-    ASSERT_TRUE(Until([&] { return !errors.empty(); }));
-    EXPECT_THAT(errors[0], HasSubstr("ConnectionError Connection Error: "));
+    ASSERT_TRUE(Until([&] { return !errors.lines.empty(); }));
+    EXPECT_THAT(errors.lines[0], HasSubstr("ConnectionError Connection Error: "));
     spot->StartListening().Execute(4);
     EXPECT_TRUE(spot->IsListening().Value());
-    logged->Dispose();
 }
 
 TEST_F(AIAvatarSpotTest, TheCharacterStandsAtItsHeightAroundItsPivotAndGetsItsFaceParts) {

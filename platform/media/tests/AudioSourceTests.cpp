@@ -173,6 +173,24 @@ TEST_F(AudioSourceTest, MutedSourcesKeepPlayingSilently) {
     EXPECT_GT(Peaks().first, 0.4f);
 }
 
+TEST_F(AudioSourceTest, OneShotsSoundOverTheClipAtTheirScaleAndEndByThemselves) {
+    auto constant = AudioClip::Create("constant", 4800, 1, 48000, false, false);  // 0.1 s
+    constant->SetData(std::vector<float>(4800, 0.5f), 0);
+    auto source = Source(nullptr);
+    source->SetVolume(0.5f);
+    source->PlayOneShot(constant, 2.0f);
+    source->PlayOneShot(constant, 1.0f);
+    EXPECT_FALSE(source->IsPlaying());  // the source's own clip is not playing
+    runtime.Tick();
+    EXPECT_NEAR(Peaks().first, 0.5f * (2.0f + 1.0f) * 0.5f, 1e-5);
+    runtime.Tick(5);
+    EXPECT_FALSE(source->IsPlayingOneShot());
+
+    source->PlayOneShot(constant);
+    source->Stop();
+    EXPECT_FALSE(source->IsPlayingOneShot());
+}
+
 TEST_F(AudioSourceTest, TheSpectrumOfAOneKilohertzTonePeaksInItsBand) {
     auto source = Source(tone);
     runtime.Tick(5);
