@@ -359,9 +359,7 @@ protected:
     void Serve(const std::string& failingPath = {}, const std::function<void(LoopbackServer::Route&)>& fail = {}) {
         server.reset();
         server = std::make_unique<LoopbackServer>();
-        std::string base = server->Url("");
-        base.pop_back();
-        settings->chat->Address = base;
+        settings->chat->Address = server->Url("");
         settings->speech->Address = server->Url("/tts");
         if (!failingPath.empty()) fail(server->On("POST", failingPath).Times(1));
         server->On("POST", "/v1/audio/transcriptions").Reply(200, R"({"text":"What is this?"})", "application/json");
@@ -618,7 +616,6 @@ TEST_F(AIAvatarSpotTest, EachFailingServiceEndsTheConversationAndTheAvatarKeepsL
 
 TEST_F(AIAvatarSpotTest, AServiceThatRefusesConnectionsIsLoggedAndTheAvatarGoesOn) {
     settings->chat->Address = LoopbackServer::RefusedUrl("");
-    settings->chat->Address.pop_back();
     testing::Warnings errors(LogLevel::Error);
     auto spot = Create();
     Listen(*spot);
@@ -662,7 +659,8 @@ TEST_F(AIAvatarSpotTest, TheCharacterStandsAtItsHeightAroundItsPivotAndGetsItsFa
 }
 
 TEST_F(AIAvatarSpotTest, AFailedModelDownloadFailsTheLoad) {
-    auto spot = Create("http://models/missing.zip");
+    files->files["http://models/broken.glb"] = {'g', 'l', 'T', 'F', '?'};
+    auto spot = Create("http://models/broken.glb");
     spot->Load().Execute();
     ASSERT_TRUE(Until([&] { return spot->LoadState().Value() == LoadStates::Failed; }));
     EXPECT_NE(spot->LoadError().Value(), nullptr);

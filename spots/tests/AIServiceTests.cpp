@@ -222,7 +222,6 @@ class ChatServiceTest : public AIServiceTest {
 protected:
     ChatServiceTest() {
         settings->Address = server.Url("");
-        settings->Address.pop_back();  // no trailing "/"
         settings->BearerToken = "sk-test";
         settings->OrganizationID = "org-test";
     }
