@@ -658,12 +658,17 @@ TEST_F(AIAvatarSpotTest, TheCharacterStandsAtItsHeightAroundItsPivotAndGetsItsFa
     EXPECT_THAT(log.All(), HasSubstr("the character has no SpeechLipSync part"));
 }
 
-TEST_F(AIAvatarSpotTest, AFailedModelDownloadFailsTheLoad) {
+// The scene downloader turns an unusable file into an empty scene and logs the cause.
+TEST_F(AIAvatarSpotTest, AnUnusableModelFileLoadsAnEmptyCharacterAtScaleOne) {
     files->files["http://models/broken.glb"] = {'g', 'l', 'T', 'F', '?'};
-    auto spot = Create("http://models/broken.glb");
+    testing::Warnings warnings;
+    auto spot = Create("http://models/broken.glb", 150, true);
     spot->Load().Execute();
-    ASSERT_TRUE(Until([&] { return spot->LoadState().Value() == LoadStates::Failed; }));
-    EXPECT_NE(spot->LoadError().Value(), nullptr);
+    ASSERT_TRUE(Until([&] { return spot->LoadState().Value() == LoadStates::Loaded; }));
+    EXPECT_THAT(warnings.All(), HasSubstr("http://models/broken.glb"));
+    EXPECT_EQ(spot->OriginalHeightInMeters().Value(), 0.0f);
+    auto& content = spot->SceneObject()->GetComponent<AIAvatarSpotView>()->ContentContainer->GetTransform();
+    EXPECT_TRUE(Approximately(content.GetChild(0).LocalScale(), Vector3(1.0f)));
 }
 
 }  // namespace

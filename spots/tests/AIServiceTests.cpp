@@ -233,8 +233,6 @@ protected:
     }
     std::optional<std::string> Ask(OpenAI_API& client, const std::string& system, const std::string& question) {
         std::optional<std::string> answer;
-        const auto error = Run([&] { client.Update(); }, [&] { return answer.has_value() || !client.webRequest->IsRunning(); });
-        (void)error;
         client.SendToOpenAI_ChatGPT(system, question, [&](const std::string& text) { answer = text; });
         EXPECT_EQ(Run([&] { client.Update(); }, [&] { return !client.webRequest->IsRunning(); }), nullptr);
         return answer;
