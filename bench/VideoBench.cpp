@@ -1,7 +1,8 @@
 // Playing 10 s of a generated 1280 x 720 clip (H.264 when the machine's libraries can encode it,
 // else MPEG-4 part 2) through the engine's video player into its texture, beside bare libavcodec
-// decoding of the same file with the same decoder threads, and bare decoding plus the RGBA
-// conversion every textured frame needs.
+// decoding of the same file: with the player's decoder threads (one per core), at the library's
+// default of one thread, and with the player's threads plus the single-threaded RGBA conversion
+// every textured frame needs.
 
 #include <filesystem>
 #include <string>
@@ -76,7 +77,7 @@ void BM_PlayerIntoTexture(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(shown);
 }
 
-void Decode(benchmark::State& state, bool convert) {
+void Decode(benchmark::State& state, bool threaded, bool convert) {
     const std::string& clip = Clip();
     int64_t frames = 0;
     std::vector<uint8_t> rgba(1280 * 720 * 4);
@@ -88,7 +89,7 @@ void Decode(benchmark::State& state, bool convert) {
         const AVCodec* decoder = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
         AVCodecContext* codec = avcodec_alloc_context3(decoder);
         avcodec_parameters_to_context(codec, format->streams[index]->codecpar);
-        codec->thread_count = 0;
+        if (threaded) codec->thread_count = 0;
         avcodec_open2(codec, decoder, nullptr);
         SwsContext* scaler = nullptr;
         AVPacket* packet = av_packet_alloc();
@@ -124,11 +125,13 @@ void Decode(benchmark::State& state, bool convert) {
     state.counters["frames"] = static_cast<double>(frames);
 }
 
-void BM_BareDecode(benchmark::State& state) { Decode(state, false); }
-void BM_BareDecodeAndConvert(benchmark::State& state) { Decode(state, true); }
+void BM_BareDecode(benchmark::State& state) { Decode(state, true, false); }
+void BM_BareDecodeOneThread(benchmark::State& state) { Decode(state, false, false); }
+void BM_BareDecodeAndConvert(benchmark::State& state) { Decode(state, true, true); }
 
 BENCHMARK(BM_PlayerIntoTexture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_BareDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_BareDecodeOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_BareDecodeAndConvert)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace

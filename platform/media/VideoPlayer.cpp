@@ -52,6 +52,7 @@ struct VideoPlayer::Shared : std::enable_shared_from_this<Shared> {
     std::atomic<bool> abort{false};
     std::optional<std::pair<uint64_t, double>> seek;  // generation and target seconds
     int inFlight = 0;                                 // frames posted and not yet shown or dropped
+    std::vector<std::vector<Color32>> spare;          // picture storage handed back, to fill again
     rx::MainThreadQueuePtr queue;
     engine::Ref<VideoPlayer> owner;
     std::thread thread;
@@ -63,9 +64,12 @@ struct VideoPlayer::Shared : std::enable_shared_from_this<Shared> {
             if (self && player && player->shared_ == self) action(*player);
         });
     }
-    void Release(int frames) {
+    // A posted frame was shown or dropped: its slot frees up and `pixels` (its picture, or the
+    // one the texture gave back for it) can be filled again.
+    void Release(std::vector<Color32> pixels) {
         std::lock_guard lock(mutex);
-        inFlight -= frames;
+        --inFlight;
+        if (!pixels.empty()) spare.push_back(std::move(pixels));
         wake.notify_all();
     }
     void Run(const std::string& url);
@@ -79,7 +83,9 @@ struct Demuxer {
     SwsContext* scaler = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
+    AVFrame* converted = nullptr;  // wraps the storage a picture is converted into
     ~Demuxer() {
+        av_frame_free(&converted);
         av_frame_free(&frame);
         av_packet_free(&packet);
         sws_freeContext(scaler);
@@ -88,7 +94,8 @@ struct Demuxer {
     }
 };
 
-// Converts to RGBA on several threads, so that conversion keeps pace with a threaded decoder.
+// Converts to RGBA, a large picture on a few threads (through sws_scale_frame: plain sws_scale uses
+// one), so that conversion keeps pace with a threaded decoder without taking its cores.
 SwsContext* MakeScaler(int width, int height, AVPixelFormat format, int targetWidth, int targetHeight) {
     SwsContext* scaler = sws_alloc_context();
     if (!scaler) return nullptr;
@@ -99,13 +106,17 @@ SwsContext* MakeScaler(int width, int height, AVPixelFormat format, int targetWi
     av_opt_set_int(scaler, "dsth", targetHeight, 0);
     av_opt_set_int(scaler, "dst_format", AV_PIX_FMT_RGBA, 0);
     av_opt_set_int(scaler, "sws_flags", SWS_BILINEAR, 0);
-    av_opt_set_int(scaler, "threads", width * height >= 640 * 360 ? 0 : 1, 0);
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    av_opt_set_int(scaler, "threads", width * height >= 640 * 360 ? threads : 1, 0);
     if (sws_init_context(scaler, nullptr, nullptr) < 0) {
         sws_freeContext(scaler);
         return nullptr;
     }
     return scaler;
 }
+
+// The converter writes into storage the player owns; the frame only borrows it.
+void KeepStorage(void*, uint8_t*) {}
 
 int Interrupted(void* opaque) { return static_cast<std::atomic<bool>*>(opaque)->load() ? 1 : 0; }
 
@@ -163,48 +174,136 @@ void VideoPlayer::Shared::Run(const std::string& url) {
 
     d.packet = av_packet_alloc();
     d.frame = av_frame_alloc();
+    d.converted = av_frame_alloc();
+    const size_t pictureSize = static_cast<size_t>(width) * height;
+    const double defaultDuration = frameRate > 0 ? 1.0 / frameRate : 0.04;
+
+    // Decoding and conversion run on two threads, so that the decoder is fed while a picture
+    // converts. Decoded pictures wait in `toConvert` (an entry without a picture marks the end of
+    // its generation); the pictures waiting, converting and posted together stay within
+    // framesAhead. `generation` is written under the mutex.
+    struct Decoded {
+        uint64_t generation = 0;
+        double time = 0;
+        double duration = 0;
+        AVFrame* picture = nullptr;
+    };
+    std::deque<Decoded> toConvert;
+    bool converting = false;
     uint64_t generation = 0;
+    auto dropWaiting = [&] {
+        for (Decoded& waiting : toConvert) av_frame_free(&waiting.picture);
+        toConvert.clear();
+    };
+
+    // Converts the decoded pictures in order and posts them until the worker is told to stop.
+    auto convert = [&] {
+        int scaledWidth = 0, scaledHeight = 0, scaledFormat = -1;
+        bool reportedConvertError = false;
+        std::unique_lock lock(mutex);
+        while (true) {
+            wake.wait(lock, [&] { return abort || !toConvert.empty(); });
+            if (abort) return;
+            Decoded item = toConvert.front();
+            toConvert.pop_front();
+            if (!item.picture) {
+                lock.unlock();
+                Post([generation = item.generation](VideoPlayer& player) { player.OnEnd(generation); });
+                lock.lock();
+                continue;
+            }
+            if (item.generation != generation || seek) {
+                // A jump came in: the main thread would drop it anyway.
+                av_frame_free(&item.picture);
+                wake.notify_all();
+                continue;
+            }
+            std::vector<Color32> pixels;
+            while (!spare.empty() && pixels.size() != pictureSize) {
+                pixels = std::move(spare.back());
+                spare.pop_back();
+            }
+            converting = true;
+            lock.unlock();
+
+            AVFrame* frame = item.picture;
+            if (!d.scaler || frame->width != scaledWidth || frame->height != scaledHeight || frame->format != scaledFormat) {
+                sws_freeContext(d.scaler);
+                d.scaler = MakeScaler(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width, height);
+                scaledWidth = frame->width;
+                scaledHeight = frame->height;
+                scaledFormat = frame->format;
+            }
+            int converted = AVERROR(EINVAL);
+            if (d.scaler) {
+                if (pixels.size() != pictureSize) pixels.resize(pictureSize);
+                // Written from the last row up, so the rows come out bottom first.
+                d.converted->width = width;
+                d.converted->height = height;
+                d.converted->format = AV_PIX_FMT_RGBA;
+                d.converted->buf[0] = av_buffer_create(reinterpret_cast<uint8_t*>(pixels.data()), pictureSize * 4,
+                                                       &KeepStorage, nullptr, 0);
+                d.converted->data[0] = reinterpret_cast<uint8_t*>(pixels.data() + static_cast<size_t>(width) * (height - 1));
+                d.converted->linesize[0] = -4 * width;
+                converted = d.converted->buf[0] ? sws_scale_frame(d.scaler, d.converted, frame) : AVERROR(ENOMEM);
+                av_frame_unref(d.converted);
+                if (converted < 0 && !reportedConvertError) {
+                    reportedConvertError = true;
+                    fail("Cannot convert a picture of video", converted);
+                }
+            }
+            av_frame_free(&item.picture);
+
+            lock.lock();
+            converting = false;
+            if (converted < 0) {
+                if (!pixels.empty()) spare.push_back(std::move(pixels));
+                wake.notify_all();
+                continue;
+            }
+            ++inFlight;
+            lock.unlock();
+            DecodedFrame out;
+            out.generation = item.generation;
+            out.time = item.time;
+            out.duration = item.duration;
+            out.pixels = std::move(pixels);
+            Post([out = std::move(out)](VideoPlayer& player) mutable { player.OnFrame(std::move(out)); });
+            lock.lock();
+        }
+    };
+    std::thread converter(convert);
+
     double discardBefore = -1;
     double nextTime = 0;
     bool ended = false;
     bool reportedDecodeError = false;
-    int scaledWidth = 0, scaledHeight = 0, scaledFormat = -1;
-    const double defaultDuration = frameRate > 0 ? 1.0 / frameRate : 0.04;
-
-    // Converts and posts one decoded frame; false when a jump or the end came in meanwhile.
+    auto finish = [&] {
+        std::lock_guard lock(mutex);
+        ended = true;
+        toConvert.push_back({generation, 0, 0, nullptr});
+        wake.notify_all();
+    };
+    // Hands one decoded frame to the converter; false when a jump or the end came in meanwhile.
     auto deliver = [&](AVFrame* frame) {
         const int64_t stamp = frame->best_effort_timestamp;
         double time = stamp != AV_NOPTS_VALUE ? stamp * av_q2d(timeBase) - startTime : nextTime;
         double duration = frame->pkt_duration > 0 ? frame->pkt_duration * av_q2d(timeBase) : defaultDuration;
         nextTime = time + duration;
         if (time + duration <= discardBefore + 1e-9) return true;
-        {
-            std::unique_lock lock(mutex);
-            wake.wait(lock, [&] { return abort || seek || inFlight < framesAhead; });
-            if (abort || seek) return false;
+        AVFrame* picture = av_frame_alloc();
+        if (!picture) return true;
+        av_frame_move_ref(picture, frame);
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] {
+            return abort || seek || inFlight + static_cast<int>(toConvert.size()) + (converting ? 1 : 0) < framesAhead;
+        });
+        if (abort || seek) {
+            av_frame_free(&picture);
+            return false;
         }
-        if (!d.scaler || frame->width != scaledWidth || frame->height != scaledHeight || frame->format != scaledFormat) {
-            sws_freeContext(d.scaler);
-            d.scaler = MakeScaler(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width, height);
-            scaledWidth = frame->width;
-            scaledHeight = frame->height;
-            scaledFormat = frame->format;
-        }
-        if (!d.scaler) return true;
-        DecodedFrame out;
-        out.generation = generation;
-        out.time = std::max(0.0, time);
-        out.duration = duration;
-        out.pixels.resize(static_cast<size_t>(width) * height);
-        // Written from the last row up, so the rows come out bottom first.
-        uint8_t* target[4] = {reinterpret_cast<uint8_t*>(out.pixels.data() + static_cast<size_t>(width) * (height - 1))};
-        int strides[4] = {-4 * width};
-        sws_scale(d.scaler, frame->data, frame->linesize, 0, frame->height, target, strides);
-        {
-            std::lock_guard lock(mutex);
-            ++inFlight;
-        }
-        Post([out = std::move(out)](VideoPlayer& player) mutable { player.OnFrame(std::move(out)); });
+        toConvert.push_back({generation, std::max(0.0, time), duration, picture});
+        wake.notify_all();
         return true;
     };
     auto drain = [&] {
@@ -225,12 +324,12 @@ void VideoPlayer::Shared::Run(const std::string& url) {
                 generation = seek->first;
                 const double target = seek->second;
                 seek.reset();
+                dropWaiting();
                 lock.unlock();
                 const int64_t at = static_cast<int64_t>((target + startTime) / av_q2d(timeBase));
                 if (int error = av_seek_frame(d.format, streamIndex, at, AVSEEK_FLAG_BACKWARD); error < 0) {
                     fail("Cannot jump in video", error);
-                    ended = true;
-                    Post([generation](VideoPlayer& player) { player.OnEnd(generation); });
+                    finish();
                     continue;
                 }
                 avcodec_flush_buffers(d.codec);
@@ -245,8 +344,7 @@ void VideoPlayer::Shared::Run(const std::string& url) {
             if (read != AVERROR_EOF) fail("Cannot read video", read);
             avcodec_send_packet(d.codec, nullptr);
             if (!drain()) continue;
-            ended = true;
-            Post([generation](VideoPlayer& player) { player.OnEnd(generation); });
+            finish();
             continue;
         }
         if (d.packet->stream_index != streamIndex) {
@@ -262,6 +360,12 @@ void VideoPlayer::Shared::Run(const std::string& url) {
         }
         drain();
     }
+    {
+        std::lock_guard lock(mutex);
+        wake.notify_all();
+    }
+    converter.join();
+    dropWaiting();
 }
 
 VideoPlayer::VideoPlayer() = default;
@@ -338,7 +442,7 @@ void VideoPlayer::SetTime(double seconds) {
 
 void VideoPlayer::Seek(double seconds, bool announce) {
     ++generation_;
-    if (!frames_.empty()) shared_->Release(static_cast<int>(frames_.size()));
+    for (DecodedFrame& frame : frames_) shared_->Release(std::move(frame.pixels));
     frames_.clear();
     ended_ = atEnd_ = false;
     seekPending_ = true;
@@ -391,7 +495,7 @@ void VideoPlayer::OnOpened(int width, int height, double length, double frameRat
 
 void VideoPlayer::OnFrame(DecodedFrame frame) {
     if (frame.generation != generation_) {
-        shared_->Release(1);
+        shared_->Release(std::move(frame.pixels));
         return;
     }
     lastFrameEnd_ = frame.time + frame.duration;
@@ -414,10 +518,11 @@ void VideoPlayer::OnError(const std::string& message) {
 }
 
 void VideoPlayer::Show(DecodedFrame& frame) {
+    // The picture becomes the texture's storage; the storage it replaces goes back to the worker.
     if (texture_ && !texture_->IsDestroyed() && frame.pixels.size() == static_cast<size_t>(width_) * height_)
-        texture_->SetPixels32(frame.pixels);
+        frame.pixels = texture_->SwapPixels32(std::move(frame.pixels));
     frame_ = frameRate_ > 0 ? std::llround(frame.time * frameRate_) : frame_ + 1;
-    shared_->Release(1);
+    shared_->Release(std::move(frame.pixels));
 }
 
 void VideoPlayer::Update() {
@@ -443,7 +548,7 @@ void VideoPlayer::Update() {
     time_ += engine::Runtime::Current().UnscaledDeltaTime();
     std::optional<DecodedFrame> due;
     while (!frames_.empty() && frames_.front().time <= time_ + 1e-6) {
-        if (due) shared_->Release(1);
+        if (due) shared_->Release(std::move(due->pixels));
         due = std::move(frames_.front());
         frames_.pop_front();
     }

@@ -134,6 +134,16 @@ void Texture2D::SetPixels32(std::span<const Color32> pixels) {
     std::copy(pixels.begin(), pixels.end(), pixels_.begin());
 }
 
+std::vector<Color32> Texture2D::SwapPixels32(std::vector<Color32>&& pixels) {
+    CheckReadable();
+    if (pixels.size() != pixels_.size())
+        throw std::invalid_argument(fmt::format("{} pixels given for a {}x{} texture", pixels.size(), Width(), Height()));
+    std::vector<Color32> previous = std::move(pixels_);
+    pixels_ = std::move(pixels);
+    pixels.clear();
+    return previous;
+}
+
 std::vector<Color> Texture2D::GetPixels() const {
     CheckReadable();
     std::vector<Color> result(pixels_.size());

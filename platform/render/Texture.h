@@ -100,6 +100,10 @@ public:
     // Row by row from the bottom; the setters need exactly Width() x Height() values.
     std::vector<Color32> GetPixels32() const;
     void SetPixels32(std::span<const Color32> pixels);
+    // Takes `pixels` (as many as SetPixels32 needs) as the image's storage without copying and
+    // hands back the storage it replaced, for the caller to fill again. On failure, as
+    // SetPixels32's, `pixels` is left as it was.
+    std::vector<Color32> SwapPixels32(std::vector<Color32>&& pixels);
     std::vector<Color> GetPixels() const;
     void SetPixels(std::span<const Color> pixels);
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);

@@ -85,6 +85,25 @@ TEST(TextureTest, BilinearSamplesFollowTheWrapMode) {
     EXPECT_EQ(texture.GetPixel(2, 0), texture.GetPixel(0, 0));
 }
 
+TEST(TextureTest, SwappedPixelsBecomeTheImageWithoutACopy) {
+    auto texture = Pattern();
+    const std::vector<Color32> before = texture->GetPixels32();
+    std::vector<Color32> next(8, Color32(9, 8, 7, 6));
+    const Color32* storage = next.data();
+    std::vector<Color32> previous = texture->SwapPixels32(std::move(next));
+    EXPECT_EQ(previous, before);
+    EXPECT_EQ(texture->Texels().bytes, storage);
+    EXPECT_EQ(texture->GetPixels32(), std::vector<Color32>(8, Color32(9, 8, 7, 6)));
+
+    // A wrong count leaves both the image and the caller's pixels alone.
+    std::vector<Color32> wrong(7, Color32(1, 1, 1, 1));
+    EXPECT_THROW(texture->SwapPixels32(std::move(wrong)), std::invalid_argument);
+    EXPECT_EQ(wrong.size(), 7u);
+    EXPECT_EQ(texture->Texels().bytes, storage);
+    texture->Destroy();
+    EXPECT_THROW(texture->SwapPixels32(std::move(previous)), engine::MissingReferenceError);
+}
+
 TEST(TextureTest, BadSizesAndAccessFailClearly) {
     EXPECT_THROW(Texture2D(0, 4), std::invalid_argument);
     EXPECT_THROW(Texture2D(4, Texture2D::kMaxSize + 1), std::invalid_argument);
