@@ -24,7 +24,8 @@ protected:
 
 // Main thread only. Each engine frame of unscaled length dt in which a source plays adds
 // round(dt x rate) frames (remainders carried over) of interleaved stereo samples: the sum of
-// what the sources played in that frame, times the listener volume. Frames in which nothing
+// what the sources (and video players playing their sound directly) played in that frame, times
+// the listener volume. Frames in which nothing
 // plays add nothing. Recording keeps everything since the last Clear().
 class AudioOutput {
 public:

@@ -13,11 +13,13 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/media/AudioOutput.h"
 #include "platform/rx/FrameScheduler.h"
 
 namespace korvan::media {
@@ -84,7 +86,9 @@ struct Demuxer {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     AVFrame* converted = nullptr;  // wraps the storage a picture is converted into
+    AVFrame* sound = nullptr;
     ~Demuxer() {
+        av_frame_free(&sound);
         av_frame_free(&converted);
         av_frame_free(&frame);
         av_packet_free(&packet);
@@ -114,6 +118,24 @@ SwsContext* MakeScaler(int width, int height, AVPixelFormat format, int targetWi
     }
     return scaler;
 }
+
+// One audio stream of the clip, decoded into the output's rate: mono stays mono, anything else
+// becomes stereo.
+struct SoundDecoder {
+    int stream = -1;
+    int track = 0;
+    int channels = 2;
+    double nextTime = 0;  // where a frame without time stamp starts
+    AVCodecContext* codec = nullptr;
+    SwrContext* resampler = nullptr;
+    SoundDecoder() = default;
+    SoundDecoder(const SoundDecoder&) = delete;
+    SoundDecoder& operator=(const SoundDecoder&) = delete;
+    ~SoundDecoder() {
+        swr_free(&resampler);
+        avcodec_free_context(&codec);
+    }
+};
 
 // The converter writes into storage the player owns; the frame only borrows it.
 void KeepStorage(void*, uint8_t*) {}
@@ -175,6 +197,39 @@ void VideoPlayer::Shared::Run(const std::string& url) {
     d.packet = av_packet_alloc();
     d.frame = av_frame_alloc();
     d.converted = av_frame_alloc();
+    d.sound = av_frame_alloc();
+
+    // Opened after the player knows the clip is prepared: a track that cannot be decoded is
+    // reported and left silent while the pictures play on.
+    std::vector<std::unique_ptr<SoundDecoder>> sound;
+    for (unsigned i = 0, track = 0; i < d.format->nb_streams; ++i) {
+        const AVCodecParameters* parameters = d.format->streams[i]->codecpar;
+        if (parameters->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+        auto decoder = std::make_unique<SoundDecoder>();
+        decoder->stream = static_cast<int>(i);
+        decoder->track = static_cast<int>(track++);
+        const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+        int error = AVERROR_DECODER_NOT_FOUND;
+        if (codec && (decoder->codec = avcodec_alloc_context3(codec)) &&
+            (error = avcodec_parameters_to_context(decoder->codec, parameters)) >= 0)
+            error = avcodec_open2(decoder->codec, codec, nullptr);
+        if (error >= 0 && (decoder->codec->ch_layout.nb_channels <= 0 || decoder->codec->sample_rate <= 0))
+            error = AVERROR_INVALIDDATA;
+        if (error >= 0) {
+            decoder->channels = decoder->codec->ch_layout.nb_channels == 1 ? 1 : 2;
+            AVChannelLayout layout;
+            av_channel_layout_default(&layout, decoder->channels);
+            error = swr_alloc_set_opts2(&decoder->resampler, &layout, AV_SAMPLE_FMT_FLT, AudioOutput::kSampleRate,
+                                        &decoder->codec->ch_layout, decoder->codec->sample_fmt,
+                                        decoder->codec->sample_rate, 0, nullptr);
+            if (error >= 0) error = swr_init(decoder->resampler);
+        }
+        if (error < 0) {
+            fail("Cannot decode audio track " + std::to_string(decoder->track) + " of video", error);
+            continue;
+        }
+        sound.push_back(std::move(decoder));
+    }
     const size_t pictureSize = static_cast<size_t>(width) * height;
     const double defaultDuration = frameRate > 0 ? 1.0 / frameRate : 0.04;
 
@@ -278,6 +333,41 @@ void VideoPlayer::Shared::Run(const std::string& url) {
     double nextTime = 0;
     bool ended = false;
     bool reportedDecodeError = false;
+
+    // Decodes one packet of a sound track (none: the end) and posts what it gives; damaged
+    // packets are skipped.
+    auto decodeSound = [&](SoundDecoder& decoder, const AVPacket* packet) {
+        if (avcodec_send_packet(decoder.codec, packet) < 0) return;
+        const double base = av_q2d(d.format->streams[decoder.stream]->time_base);
+        while (avcodec_receive_frame(decoder.codec, d.sound) == 0) {
+            const int64_t stamp = d.sound->best_effort_timestamp;
+            const double time = stamp != AV_NOPTS_VALUE ? stamp * base - startTime : decoder.nextTime;
+            if (d.sound->sample_rate > 0) decoder.nextTime = time + static_cast<double>(d.sound->nb_samples) / d.sound->sample_rate;
+            Sound out;
+            out.generation = generation;
+            out.track = decoder.track;
+            out.channels = decoder.channels;
+            out.first = std::llround(time * AudioOutput::kSampleRate);
+            const int room = swr_get_out_samples(decoder.resampler, d.sound->nb_samples);
+            out.samples.resize(static_cast<size_t>(std::max(room, 0)) * decoder.channels);
+            auto* target = reinterpret_cast<uint8_t*>(out.samples.data());
+            const int got = room > 0 ? swr_convert(decoder.resampler, &target, room,
+                                                   const_cast<const uint8_t**>(d.sound->extended_data),
+                                                   d.sound->nb_samples)
+                                     : 0;
+            av_frame_unref(d.sound);
+            if (got <= 0) continue;
+            out.samples.resize(static_cast<size_t>(got) * decoder.channels);
+            // After a jump, only what lies at or after its target.
+            const int64_t skip = discardBefore >= 0 ? std::llround(discardBefore * AudioOutput::kSampleRate) - out.first : 0;
+            if (skip >= got) continue;
+            if (skip > 0) {
+                out.samples.erase(out.samples.begin(), out.samples.begin() + skip * decoder.channels);
+                out.first += skip;
+            }
+            Post([out = std::move(out)](VideoPlayer& player) mutable { player.OnSound(std::move(out)); });
+        }
+    };
     auto finish = [&] {
         std::lock_guard lock(mutex);
         ended = true;
@@ -333,6 +423,11 @@ void VideoPlayer::Shared::Run(const std::string& url) {
                     continue;
                 }
                 avcodec_flush_buffers(d.codec);
+                for (auto& decoder : sound) {
+                    avcodec_flush_buffers(decoder->codec);
+                    swr_init(decoder->resampler);  // drops what it held back
+                    decoder->nextTime = target;
+                }
                 discardBefore = target;
                 nextTime = target;
                 ended = false;
@@ -344,10 +439,13 @@ void VideoPlayer::Shared::Run(const std::string& url) {
             if (read != AVERROR_EOF) fail("Cannot read video", read);
             avcodec_send_packet(d.codec, nullptr);
             if (!drain()) continue;
+            for (auto& decoder : sound) decodeSound(*decoder, nullptr);
             finish();
             continue;
         }
         if (d.packet->stream_index != streamIndex) {
+            for (auto& decoder : sound)
+                if (decoder->stream == d.packet->stream_index) decodeSound(*decoder, d.packet);
             av_packet_unref(d.packet);
             continue;
         }
@@ -426,6 +524,7 @@ void VideoPlayer::Stop() {
     preparing_ = prepared_ = playing_ = playWhenPrepared_ = false;
     ended_ = seekPending_ = atEnd_ = false;
     frames_.clear();
+    sound_.clear();
     time_ = 0;
     frame_ = -1;
     lastFrameEnd_ = 0;
@@ -444,6 +543,7 @@ void VideoPlayer::Seek(double seconds, bool announce) {
     ++generation_;
     for (DecodedFrame& frame : frames_) shared_->Release(std::move(frame.pixels));
     frames_.clear();
+    sound_.clear();
     ended_ = atEnd_ = false;
     seekPending_ = true;
     announceSeek_ = announce;
@@ -502,6 +602,67 @@ void VideoPlayer::OnFrame(DecodedFrame frame) {
     frames_.push_back(std::move(frame));
 }
 
+void VideoPlayer::OnSound(Sound sound) {
+    if (sound.generation != generation_ || sound.samples.empty()) return;
+    if (sound_.size() <= static_cast<size_t>(sound.track)) sound_.resize(sound.track + 1);
+    Sound& kept = sound_[sound.track];
+    const int64_t expected = kept.first + static_cast<int64_t>(kept.samples.size()) / std::max(kept.channels, 1);
+    const int64_t gap = sound.first - expected;
+    if (kept.samples.empty() || kept.channels != sound.channels || gap > AudioOutput::kSampleRate) {
+        kept = std::move(sound);
+        return;
+    }
+    if (gap > 0) {
+        kept.samples.resize(kept.samples.size() + static_cast<size_t>(gap) * kept.channels, 0.0f);
+    } else if (gap < 0) {
+        // Overlaps what came before: the earlier samples stay.
+        const size_t overlap = std::min(sound.samples.size(), static_cast<size_t>(-gap) * sound.channels);
+        sound.samples.erase(sound.samples.begin(), sound.samples.begin() + static_cast<std::ptrdiff_t>(overlap));
+    }
+    kept.samples.insert(kept.samples.end(), sound.samples.begin(), sound.samples.end());
+}
+
+void VideoPlayer::MixSound(double from, double to) {
+    if (sound_.empty()) return;
+    auto& output = AudioOutput::Instance();
+    // The cursor runs on by whole output frames and comes back to the clock after a jump or hold.
+    const int64_t at = std::llround(from * AudioOutput::kSampleRate);
+    if (std::llabs(soundCursor_ - at) > AudioOutput::kSampleRate / 20) soundCursor_ = at;
+    bool audible = false;
+    if (audioOutputMode_ == VideoAudioOutputMode::Direct && !output.Paused())
+        for (size_t track = 0; track < sound_.size(); ++track)
+            audible = audible || (!sound_[track].samples.empty() && !GetDirectAudioMute(static_cast<int>(track)));
+    if (audible) {
+        std::vector<float>& buffer = output.FrameBuffer();
+        const int64_t count = static_cast<int64_t>(buffer.size() / AudioOutput::kChannels);
+        for (size_t track = 0; track < sound_.size(); ++track) {
+            const Sound& s = sound_[track];
+            if (GetDirectAudioMute(static_cast<int>(track))) continue;
+            const float volume = GetDirectAudioVolume(static_cast<int>(track));
+            const int64_t frames = static_cast<int64_t>(s.samples.size()) / s.channels;
+            const int64_t begin = std::max<int64_t>(0, s.first - soundCursor_);
+            const int64_t end = std::min(count, s.first + frames - soundCursor_);
+            for (int64_t k = begin; k < end; ++k) {
+                const size_t i = static_cast<size_t>(soundCursor_ + k - s.first) * s.channels;
+                buffer[static_cast<size_t>(k) * 2] += volume * s.samples[i];
+                buffer[static_cast<size_t>(k) * 2 + 1] += volume * s.samples[i + (s.channels == 2 ? 1 : 0)];
+            }
+        }
+        soundCursor_ += count;
+    } else {
+        soundCursor_ = std::llround(to * AudioOutput::kSampleRate);
+    }
+    // What was played goes, a tenth of a second at a time.
+    for (Sound& s : sound_) {
+        const int64_t frames = static_cast<int64_t>(s.samples.size()) / s.channels;
+        const int64_t played = std::min(soundCursor_ - s.first, frames);
+        if (played > 0 && (played >= AudioOutput::kSampleRate / 10 || played == frames)) {
+            s.samples.erase(s.samples.begin(), s.samples.begin() + static_cast<std::ptrdiff_t>(played * s.channels));
+            s.first += played;
+        }
+    }
+}
+
 void VideoPlayer::OnEnd(uint64_t generation) {
     if (generation == generation_) ended_ = true;
 }
@@ -545,7 +706,9 @@ void VideoPlayer::Update() {
     if (!playing_) return;
     // Buffering: the clock waits for the decoder rather than running ahead of its frames.
     if (frames_.empty() && !ended_) return;
+    const double from = time_;
     time_ += engine::Runtime::Current().UnscaledDeltaTime();
+    MixSound(from, time_);
     std::optional<DecodedFrame> due;
     while (!frames_.empty() && frames_.front().time <= time_ + 1e-6) {
         if (due) shared_->Release(std::move(due->pixels));

@@ -18,7 +18,7 @@ namespace korvan::media {
 enum class VideoAudioOutputMode {
     None,         // the sound is not played
     AudioSource,  // through audio sources of the scene (none are assigned by this player)
-    Direct,       // straight to the device, past the scene's sources and the audio listener
+    Direct,       // straight into the AudioOutput, past the scene's sources and the audio listener
 };
 
 // Main-thread only; the worker hands back everything through the main-thread queue, so events
@@ -31,6 +31,10 @@ enum class VideoAudioOutputMode {
 // prepared. The play time advances with unscaled frame time while decoded frames are waiting (it
 // holds while the decoder catches up); a frame is shown once the play time reaches its time stamp. At the end of the clip LoopPointReached fires and the player either
 // starts again at 0 (looping) or stops playing at the end, still prepared.
+//
+// In the Direct audio output mode the clip's sound goes into the AudioOutput as the play time
+// advances (each audio track at its volume unless muted, mono heard on both sides); it is silent
+// while the clock holds, while paused and while the output is paused.
 //
 // A clip that cannot be opened or decoded raises ErrorReceived with the decoder's reason (the
 // player stays unprepared, or keeps its last frame when decoding fails midway); nothing waits
@@ -115,6 +119,15 @@ private:
         bool mute = false;
         float volume = 1;
     };
+    // Sound at the output's rate: interleaved samples of 1 or 2 channels, the first at `first`
+    // (play time in output frames).
+    struct Sound {
+        uint64_t generation = 0;
+        int track = 0;
+        int channels = 2;
+        int64_t first = 0;
+        std::vector<float> samples;
+    };
 
     Track& TrackAt(int track);
     void Seek(double seconds, bool announce);
@@ -122,6 +135,9 @@ private:
     void OnFrame(DecodedFrame frame);
     void OnEnd(uint64_t generation);
     void OnError(const std::string& message);
+    void OnSound(Sound sound);
+    // Mixes the sound of the engine frame that runs from play time `from` to `to`.
+    void MixSound(double from, double to);
     void Show(DecodedFrame& frame);
 
     std::string url_;
@@ -148,6 +164,8 @@ private:
     int height_ = 0;
     std::shared_ptr<render::Texture2D> texture_;
     std::vector<Track> tracks_;
+    std::vector<Sound> sound_;   // per track, delivered and not yet played
+    int64_t soundCursor_ = 0;    // play time, in output frames, of the next sample to mix
 
     std::shared_ptr<Shared> shared_;  // the running worker's; none while idle
     uint64_t generation_ = 0;

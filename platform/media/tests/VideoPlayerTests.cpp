@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/media/AudioOutput.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/media/tests/VideoTestClip.h"
 #include "platform/testing/TestRuntime.h"
@@ -195,6 +196,53 @@ TEST_F(VideoPlayerTest, FilesThatAreNotPlayableVideosFailWithTheDecodersReason) 
         EXPECT_FALSE(player->IsPlaying());
     }
     EXPECT_EQ(prepares, 0);
+}
+
+TEST_F(VideoPlayerTest, DirectAudioPlaysTheClipsToneAtTheTracksVolume) {
+    const std::string clip = WriteRgbClip(folder);  // a 440 Hz mono tone at half scale
+    struct Case {
+        const char* name;
+        VideoAudioOutputMode mode;
+        bool mute;
+        float volume;
+        float peak;
+    };
+    const Case cases[] = {
+        {"direct", VideoAudioOutputMode::Direct, false, 1.0f, 0.5f},
+        {"half volume", VideoAudioOutputMode::Direct, false, 0.5f, 0.25f},
+        {"muted", VideoAudioOutputMode::Direct, true, 1.0f, 0.0f},
+        {"through sources", VideoAudioOutputMode::AudioSource, false, 1.0f, 0.0f},
+        {"none", VideoAudioOutputMode::None, false, 1.0f, 0.0f},
+    };
+    auto& output = AudioOutput::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->Stop();
+        output.Clear();
+        player->SetAudioOutputMode(c.mode);
+        player->SetDirectAudioMute(0, c.mute);
+        player->SetDirectAudioVolume(0, c.volume);
+        ASSERT_TRUE(PrepareClip(clip));
+        player->Play();
+        PlayTo(1.2);
+        const std::vector<float>& recorded = output.Recorded();
+        float peak = 0;
+        for (float v : recorded) peak = std::max(peak, std::abs(v));
+        EXPECT_NEAR(peak, c.peak, 0.08f);
+        if (c.peak == 0) continue;
+        // At least the second of sound played, the same on both sides, at the tone's pitch.
+        const size_t frames = recorded.size() / 2;
+        EXPECT_GE(frames, size_t{AudioOutput::kSampleRate});
+        int crossings = 0, uneven = 0;
+        for (size_t i = frames / 4 + 1; i < frames * 3 / 4; ++i) {
+            if (recorded[i * 2] != recorded[i * 2 + 1]) ++uneven;
+            if ((recorded[i * 2] < 0) != (recorded[(i - 1) * 2] < 0)) ++crossings;
+        }
+        EXPECT_EQ(uneven, 0);
+        EXPECT_NEAR(crossings / 2.0 / (frames / 2.0 / AudioOutput::kSampleRate), 440.0, 20.0);
+    }
+    player->Stop();
+    output.Clear();
 }
 
 TEST_F(VideoPlayerTest, DestroyingThePlayerWhileItDecodesEndsItsWorker) {
