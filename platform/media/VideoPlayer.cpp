@@ -282,9 +282,11 @@ void VideoPlayer::Shared::Run(const std::string& url) {
             lock.unlock();
 
             AVFrame* frame = item.picture;
-            if (!d.scaler || frame->width != scaledWidth || frame->height != scaledHeight || frame->format != scaledFormat) {
+            if (!d.scaler || frame->width != scaledWidth || frame->height != scaledHeight ||
+                frame->format != scaledFormat) {
                 sws_freeContext(d.scaler);
-                d.scaler = MakeScaler(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width, height);
+                d.scaler = MakeScaler(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width,
+                                      height);
                 scaledWidth = frame->width;
                 scaledHeight = frame->height;
                 scaledFormat = frame->format;
@@ -298,7 +300,8 @@ void VideoPlayer::Shared::Run(const std::string& url) {
                 d.converted->format = AV_PIX_FMT_RGBA;
                 d.converted->buf[0] = av_buffer_create(reinterpret_cast<uint8_t*>(pixels.data()), pictureSize * 4,
                                                        &KeepStorage, nullptr, 0);
-                d.converted->data[0] = reinterpret_cast<uint8_t*>(pixels.data() + static_cast<size_t>(width) * (height - 1));
+                d.converted->data[0] =
+                    reinterpret_cast<uint8_t*>(pixels.data() + static_cast<size_t>(width) * (height - 1));
                 d.converted->linesize[0] = -4 * width;
                 converted = d.converted->buf[0] ? sws_scale_frame(d.scaler, d.converted, frame) : AVERROR(ENOMEM);
                 av_frame_unref(d.converted);
@@ -342,7 +345,8 @@ void VideoPlayer::Shared::Run(const std::string& url) {
         while (avcodec_receive_frame(decoder.codec, d.sound) == 0) {
             const int64_t stamp = d.sound->best_effort_timestamp;
             const double time = stamp != AV_NOPTS_VALUE ? stamp * base - startTime : decoder.nextTime;
-            if (d.sound->sample_rate > 0) decoder.nextTime = time + static_cast<double>(d.sound->nb_samples) / d.sound->sample_rate;
+            if (d.sound->sample_rate > 0)
+                decoder.nextTime = time + static_cast<double>(d.sound->nb_samples) / d.sound->sample_rate;
             Sound out;
             out.generation = generation;
             out.track = decoder.track;
@@ -359,7 +363,8 @@ void VideoPlayer::Shared::Run(const std::string& url) {
             if (got <= 0) continue;
             out.samples.resize(static_cast<size_t>(got) * decoder.channels);
             // After a jump, only what lies at or after its target.
-            const int64_t skip = discardBefore >= 0 ? std::llround(discardBefore * AudioOutput::kSampleRate) - out.first : 0;
+            const int64_t skip =
+                discardBefore >= 0 ? std::llround(discardBefore * AudioOutput::kSampleRate) - out.first : 0;
             if (skip >= got) continue;
             if (skip > 0) {
                 out.samples.erase(out.samples.begin(), out.samples.begin() + skip * decoder.channels);
