@@ -199,8 +199,8 @@ void VideoPlayer::Shared::Run(const std::string& url) {
     d.converted = av_frame_alloc();
     d.sound = av_frame_alloc();
 
-    // Opened after the player knows the clip is prepared: a track that cannot be decoded is
-    // reported and left silent while the pictures play on.
+    // A track that cannot be decoded is left silent and logged: the pictures play on, so it
+    // raises no error.
     std::vector<std::unique_ptr<SoundDecoder>> sound;
     for (unsigned i = 0, track = 0; i < d.format->nb_streams; ++i) {
         const AVCodecParameters* parameters = d.format->streams[i]->codecpar;
@@ -225,7 +225,9 @@ void VideoPlayer::Shared::Run(const std::string& url) {
             if (error >= 0) error = swr_init(decoder->resampler);
         }
         if (error < 0) {
-            fail("Cannot decode audio track " + std::to_string(decoder->track) + " of video", error);
+            const std::string message = "Cannot decode audio track " + std::to_string(decoder->track) + " of video '" +
+                                        url + "': " + Reason(error);
+            Post([message](VideoPlayer&) { Log::Warning("{}", message); });
             continue;
         }
         sound.push_back(std::move(decoder));
