@@ -112,9 +112,7 @@ void BlocksEngine::LoadModules() {
             if (const auto* func = std::get_if<FuncMap>(&mapping)) {
                 interpreter_->SetFunction(func->javascriptKeyword, func->callback);
             } else if (const auto* object = std::get_if<ClassMap>(&mapping)) {
-                interpreter_->SetObject(object->javascriptObjectName,
-                                        object->classObject ? WithBothCases(object->classObject->Members())
-                                                            : std::vector<std::pair<std::string, HostFunction>>{});
+                interpreter_->SetObject(object->javascriptObjectName, object->classObject);
             } else if (const auto* type = std::get_if<TypeMap>(&mapping)) {
                 interpreter_->SetType(type->javascriptObjectName, type->constructor, WithBothCases(type->statics));
             } else if (const auto* execution = std::get_if<ExecutionMap>(&mapping)) {

@@ -1,10 +1,13 @@
 #include "blocks/Interpreter.h"
 
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "blocks/duktape/DuktapeConfig.h"
 #include <duktape.h>
@@ -31,10 +34,25 @@ constexpr int kMaxHostFunctions = 32767;
 struct Interpreter::Impl {
     enum class Stop { None, Time, Instructions, Host };
 
+    // A host object handed to the scripts: the script object is stashed while the host object
+    // lives (so it keeps its identity) unless the script owns it; its finalizer releases the record.
+    struct HostRecord {
+        std::weak_ptr<IBlocksAPIObject> weak;
+        std::shared_ptr<IBlocksAPIObject> strong;  // owned by the script
+        const IBlocksAPIObject* key = nullptr;
+        std::vector<int> functions;
+        bool stashed = false;
+    };
+
     Interpreter* owner = nullptr;
     duk_context* ctx = nullptr;
     Settings settings;
+    // Host functions by the magic number of their script function; released slots are reused.
     std::deque<HostFunction> functions;
+    std::vector<int> freeFunctions;
+    std::unordered_map<uint32_t, HostRecord> hostObjects;
+    std::unordered_map<const IBlocksAPIObject*, uint32_t> hostCache;
+    size_t pushesSinceSweep = 0;
     int64_t instructions = 0;
     double start = 0.0;
     int ticks = 0;
@@ -84,7 +102,9 @@ struct Interpreter::Impl {
         try {
             if (settings.constraint) settings.constraint();
             HostCall call(*owner, context);
-            functions[static_cast<size_t>(index)](call);
+            const HostFunction& function = functions[static_cast<size_t>(index)];
+            if (!function) throw ScriptThrow("This object is no longer available.");
+            function(call);
             return call.returned_ ? 1 : 0;
         } catch (const ScriptThrow& error) {
             throwMessage = error.what();
@@ -105,12 +125,177 @@ struct Interpreter::Impl {
         return status;
     }
 
-    void PushFunction(const HostFunction& function) {
-        if (functions.size() >= static_cast<size_t>(kMaxHostFunctions))
-            throw std::length_error("too many host functions in one interpreter");
-        functions.push_back(function);
+    // Pushes a script function calling `function`; returns its slot.
+    int PushFunction(HostFunction function) {
+        int index;
+        if (!freeFunctions.empty()) {
+            index = freeFunctions.back();
+            freeFunctions.pop_back();
+            functions[static_cast<size_t>(index)] = std::move(function);
+        } else {
+            if (functions.size() >= static_cast<size_t>(kMaxHostFunctions))
+                throw std::length_error("too many host functions in one interpreter");
+            functions.push_back(std::move(function));
+            index = static_cast<int>(functions.size() - 1);
+        }
         duk_push_c_function(ctx, &Trampoline, DUK_VARARGS);
-        duk_set_magic(ctx, -1, static_cast<duk_int_t>(functions.size() - 1));
+        duk_set_magic(ctx, -1, static_cast<duk_int_t>(index));
+        return index;
+    }
+
+    static std::string OtherCase(std::string name) {
+        if (name.empty()) return name;
+        const unsigned char first = static_cast<unsigned char>(name[0]);
+        name[0] = static_cast<char>(std::isupper(first) ? std::tolower(first) : std::toupper(first));
+        return name;
+    }
+
+    // The record of the host object a script value stands for; none for other values.
+    HostRecord* RecordAt(duk_idx_t index) {
+        if (!duk_is_object(ctx, index)) return nullptr;
+        duk_get_prop_string(ctx, index, DUK_HIDDEN_SYMBOL("korvanHost"));
+        const bool isHost = duk_is_number(ctx, -1);
+        const auto slot = isHost ? static_cast<uint32_t>(duk_get_uint(ctx, -1)) : 0u;
+        duk_pop(ctx);
+        if (!isHost) return nullptr;
+        auto it = hostObjects.find(slot);
+        return it == hostObjects.end() ? nullptr : &it->second;
+    }
+
+    static duk_ret_t Finalize(duk_context* context) {
+        Impl* impl = Of(context);
+        duk_get_prop_string(context, 0, DUK_HIDDEN_SYMBOL("korvanHost"));
+        if (duk_is_number(context, -1)) impl->Release(static_cast<uint32_t>(duk_get_uint(context, -1)));
+        return 0;
+    }
+
+    void Release(uint32_t slot) {
+        auto it = hostObjects.find(slot);
+        if (it == hostObjects.end()) return;
+        HostRecord record = std::move(it->second);
+        hostObjects.erase(it);
+        if (auto cached = hostCache.find(record.key); cached != hostCache.end() && cached->second == slot)
+            hostCache.erase(cached);
+        for (int index : record.functions) {
+            functions[static_cast<size_t>(index)] = nullptr;
+            freeFunctions.push_back(index);
+        }
+    }
+
+    // Lets go of the stashed script objects of ended host objects, so they can be collected.
+    void Unstash(uint32_t slot) {
+        auto it = hostObjects.find(slot);
+        if (it == hostObjects.end() || !it->second.stashed) return;
+        it->second.stashed = false;
+        if (auto cached = hostCache.find(it->second.key); cached != hostCache.end() && cached->second == slot)
+            hostCache.erase(cached);
+        duk_push_global_stash(ctx);
+        duk_del_prop_index(ctx, -1, slot);
+        duk_pop(ctx);
+    }
+    void SweepEnded() {
+        std::vector<uint32_t> ended;
+        for (const auto& [slot, record] : hostObjects)
+            if (record.stashed && record.weak.expired()) ended.push_back(slot);
+        for (uint32_t slot : ended) Unstash(slot);
+    }
+
+    void PushHost(const std::shared_ptr<IBlocksAPIObject>& object, bool owned) {
+        if (!object) {
+            duk_push_null(ctx);
+            return;
+        }
+        if (!owned) {
+            if (auto cached = hostCache.find(object.get()); cached != hostCache.end()) {
+                const uint32_t slot = cached->second;
+                auto record = hostObjects.find(slot);
+                if (record != hostObjects.end() && record->second.weak.lock() == object) {
+                    duk_push_global_stash(ctx);
+                    duk_get_prop_index(ctx, -1, slot);
+                    duk_remove(ctx, -2);
+                    return;
+                }
+                Unstash(slot);  // an ended object whose address came back
+            }
+            if (++pushesSinceSweep >= 64) {
+                pushesSinceSweep = 0;
+                SweepEnded();
+            }
+        }
+        const uint32_t slot = nextSlot++;
+        {
+            HostRecord& record = hostObjects[slot];
+            record.weak = object;
+            record.key = object.get();
+            if (owned) record.strong = object;
+        }
+        const duk_idx_t target = duk_push_object(ctx);
+        duk_push_uint(ctx, slot);
+        duk_put_prop_string(ctx, target, DUK_HIDDEN_SYMBOL("korvanHost"));
+
+        std::weak_ptr<IBlocksAPIObject> weak = object;
+        const auto guarded = [&](HostFunction function) -> HostFunction {
+            if (owned) return function;
+            return [weak, function = std::move(function)](HostCall& call) {
+                if (weak.expired()) throw ScriptThrow("This object is no longer available.");
+                function(call);
+            };
+        };
+        // Each script function keeps its object reachable, so a slot is released only once
+        // nothing can call it any more.
+        const auto push = [&](HostFunction function) {
+            const int index = PushFunction(guarded(std::move(function)));
+            hostObjects[slot].functions.push_back(index);
+            duk_dup(ctx, target);
+            duk_put_prop_string(ctx, -2, DUK_HIDDEN_SYMBOL("korvanOwner"));
+        };
+        auto members = object->Members();
+        auto properties = object->Properties();
+        std::unordered_set<std::string> names;
+        for (const auto& member : members) names.insert(member.first);
+        for (const auto& property : properties) names.insert(property.name);
+        const auto alias = [&](const std::string& name) {
+            const std::string other = OtherCase(name);
+            return other != name && !names.count(other) ? other : std::string();
+        };
+        for (auto& [name, function] : members) {
+            push(std::move(function));
+            if (const auto other = alias(name); !other.empty()) {
+                duk_dup_top(ctx);
+                duk_put_prop_lstring(ctx, target, other.data(), other.size());
+            }
+            duk_put_prop_lstring(ctx, target, name.data(), name.size());
+        }
+        for (auto& property : properties) {
+            for (const auto& name : {property.name, alias(property.name)}) {
+                if (name.empty()) continue;
+                duk_uint_t flags = DUK_DEFPROP_HAVE_GETTER | DUK_DEFPROP_SET_CONFIGURABLE;
+                duk_push_lstring(ctx, name.data(), name.size());
+                push(property.get);
+                if (property.set) {
+                    push(property.set);
+                    flags |= DUK_DEFPROP_HAVE_SETTER;
+                }
+                duk_def_prop(ctx, target, flags);
+            }
+        }
+        if (!names.count("toString")) {
+            push([weak](HostCall& call) {
+                auto alive = weak.lock();
+                call.Return(alive ? alive->ToString() : std::string("null"));
+            });
+            duk_put_prop_string(ctx, target, "toString");
+        }
+        duk_push_c_function(ctx, &Finalize, 1);
+        duk_set_finalizer(ctx, target);
+        if (!owned) {
+            duk_push_global_stash(ctx);
+            duk_dup(ctx, target);
+            duk_put_prop_index(ctx, -2, slot);
+            duk_pop(ctx);
+            hostObjects[slot].stashed = true;
+            hostCache[object.get()] = slot;
+        }
     }
 
     void Push(const ScriptValue& value) {
@@ -169,6 +354,10 @@ struct Interpreter::Impl {
         default: return nullptr;
         }
         if (duk_is_function(ctx, index) || level > kMarshalDepth) return nullptr;
+        if (HostRecord* record = RecordAt(index)) {
+            auto alive = record->weak.lock();
+            return alive ? ScriptValue(alive->ToString()) : ScriptValue(nullptr);
+        }
         if (duk_is_array(ctx, index)) {
             ScriptValue array = ScriptValue::array();
             const duk_size_t length = duk_get_length(ctx, index);
@@ -408,6 +597,17 @@ void Interpreter::SetObject(std::string_view name, const std::vector<std::pair<s
     duk_put_global_lstring(ctx, name.data(), name.size());
 }
 
+void Interpreter::SetObject(std::string_view name, const std::shared_ptr<IBlocksAPIObject>& object) {
+    Impl::Entry entry(*impl_, false);
+    if (object)
+        impl_->PushHost(object, true);
+    else
+        duk_push_object(impl_->ctx);
+    duk_put_global_lstring(impl_->ctx, name.data(), name.size());
+}
+
+size_t Interpreter::HostObjectCount() const { return impl_->hostObjects.size(); }
+
 void Interpreter::SetType(std::string_view name, HostFunction constructor,
                           const std::vector<std::pair<std::string, HostFunction>>& statics) {
     Impl::Entry entry(*impl_, false);
@@ -495,6 +695,37 @@ void HostCall::ReturnNew(std::string_view type, const std::vector<ScriptValue>& 
         duk_pop(ctx);
         throw ScriptThrow(message);
     }
+    returned_ = true;
+}
+
+std::shared_ptr<IBlocksAPIObject> HostCall::Object(int index) const {
+    if (index >= Count()) return nullptr;
+    auto* record = interpreter_.impl_->RecordAt(index);
+    return record ? record->weak.lock() : nullptr;
+}
+
+bool HostCall::IsNullOrUndefined(int index) const {
+    return index >= Count() || duk_is_null_or_undefined(static_cast<duk_context*>(context_), index);
+}
+
+void HostCall::ReturnObject(const std::shared_ptr<IBlocksAPIObject>& object, bool owned) {
+    interpreter_.impl_->PushHost(object, owned);
+    returned_ = true;
+}
+
+void HostCall::ReturnObjects(const std::vector<std::shared_ptr<IBlocksAPIObject>>& objects) {
+    auto* ctx = static_cast<duk_context*>(context_);
+    const duk_idx_t array = duk_push_array(ctx);
+    duk_uarridx_t i = 0;
+    for (const auto& object : objects) {
+        interpreter_.impl_->PushHost(object, false);
+        duk_put_prop_index(ctx, array, i++);
+    }
+    returned_ = true;
+}
+
+void HostCall::ReturnThis() {
+    duk_push_this(static_cast<duk_context*>(context_));
     returned_ = true;
 }
 

@@ -35,6 +35,7 @@ public:
 };
 
 class Interpreter;
+class IBlocksAPIObject;
 
 // A script function kept alive by the host (a timer's callback); released with the handle.
 class ScriptFunction {
@@ -66,11 +67,21 @@ public:
     std::string String(int index) const;  // the value written as text
     ScriptValue Value(int index) const;   // marshalled
     std::shared_ptr<ScriptFunction> Function(int index) const;  // none when not a function
+    // The host object an argument stands for; none for any other value, or when it has ended.
+    std::shared_ptr<IBlocksAPIObject> Object(int index) const;
+    bool IsNullOrUndefined(int index) const;
     // The result; undefined unless one of these is called.
     // `new type(arguments...)` of the global type `type`: a script value type such as Vector3.
     void ReturnNew(std::string_view type, const std::vector<ScriptValue>& arguments);
     void Return(const ScriptValue& value);
     void ReturnNumber(double value);
+    // A host object as the result (none: null). The same object is the same script object each
+    // time while it lives. `owned`: the script keeps it alive until it lets go of it; otherwise it
+    // belongs to the host, and calls after it ended raise a script error.
+    void ReturnObject(const std::shared_ptr<IBlocksAPIObject>& object, bool owned = false);
+    void ReturnObjects(const std::vector<std::shared_ptr<IBlocksAPIObject>>& objects);
+    // The object the function was called on (for chaining).
+    void ReturnThis();
 
 private:
     friend class Interpreter;
@@ -88,6 +99,22 @@ public:
 };
 
 using HostFunction = std::function<void(HostCall&)>;
+
+// A host object published to scripts: its functions and accessor properties by name. Scripts find
+// each member under its name and under the name with the first letter in the other case.
+class IBlocksAPIObject {
+public:
+    struct Property {
+        std::string name;
+        HostFunction get;
+        HostFunction set;  // none: read-only, an assignment is ignored
+    };
+    virtual ~IBlocksAPIObject() = default;
+    virtual std::vector<std::pair<std::string, HostFunction>> Members() = 0;
+    virtual std::vector<Property> Properties() { return {}; }
+    // The object's text in scripts (String(object)) and wherever it is read as a value.
+    virtual std::string ToString() { return "[object]"; }
+};
 
 class Interpreter {
 public:
@@ -127,6 +154,10 @@ public:
     void SetFunction(std::string_view name, HostFunction function);
     // A global object whose members are host functions.
     void SetObject(std::string_view name, const std::vector<std::pair<std::string, HostFunction>>& members);
+    // A global that is the host object (as HostCall::ReturnObject, owned by the host).
+    void SetObject(std::string_view name, const std::shared_ptr<IBlocksAPIObject>& object);
+    // How many host objects the scripts can still reach (for tests of their release).
+    size_t HostObjectCount() const;
 
     // A global constructor: `new name(...)` and `name(...)` give the constructor's result; the
     // statics are members of the constructor.

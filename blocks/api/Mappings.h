@@ -13,14 +13,6 @@
 
 namespace korvan::blocks {
 
-// A host object published to scripts: its members by name. Scripts find each member under its
-// name and under the name with the first letter in the other case.
-class IBlocksAPIObject {
-public:
-    virtual ~IBlocksAPIObject() = default;
-    virtual std::vector<std::pair<std::string, HostFunction>> Members() = 0;
-};
-
 struct FuncMap {
     std::string javascriptKeyword;
     HostFunction callback;

@@ -227,11 +227,19 @@ int Tweens::Pause(const std::string& id) {
 int Tweens::Play(const std::string& id) {
     return ForEachMatching([&](Tween& t) { return t.Id() == id; }, [](Tween& t) { t.Play(); });
 }
-bool Tweens::IsTweening(const std::string& id) {
-    return ForEachMatching([&](Tween& t) { return t.Id() == id && t.IsPlaying(); }, [](Tween&) {}) > 0;
+int Tweens::PauseTarget(const void* target) {
+    return ForEachMatching([&](Tween& t) { return t.Target() == target; }, [](Tween& t) { t.Pause(); });
 }
-bool Tweens::IsTweeningTarget(const void* target) {
-    return ForEachMatching([&](Tween& t) { return t.Target() == target && t.IsPlaying(); }, [](Tween&) {}) > 0;
+int Tweens::PlayTarget(const void* target) {
+    return ForEachMatching([&](Tween& t) { return t.Target() == target; }, [](Tween& t) { t.Play(); });
+}
+bool Tweens::IsTweening(const std::string& id, bool onlyPlaying) {
+    return ForEachMatching([&](Tween& t) { return t.Id() == id && (!onlyPlaying || t.IsPlaying()); },
+                           [](Tween&) {}) > 0;
+}
+bool Tweens::IsTweeningTarget(const void* target, bool onlyPlaying) {
+    return ForEachMatching([&](Tween& t) { return t.Target() == target && (!onlyPlaying || t.IsPlaying()); },
+                           [](Tween&) {}) > 0;
 }
 int Tweens::Count() {
     return ForEachMatching([](Tween&) { return true; }, [](Tween&) {});

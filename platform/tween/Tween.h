@@ -172,8 +172,11 @@ public:
     static int KillAll(bool complete = false);
     static int Pause(const std::string& id);
     static int Play(const std::string& id);
-    static bool IsTweening(const std::string& id);
-    static bool IsTweeningTarget(const void* target);
+    static int PauseTarget(const void* target);
+    static int PlayTarget(const void* target);
+    // Whether a tween of that id or target is still running (`onlyPlaying`: and not paused).
+    static bool IsTweening(const std::string& id, bool onlyPlaying = true);
+    static bool IsTweeningTarget(const void* target, bool onlyPlaying = true);
     static int Count();
     // Steps every registered tween by these frame times; the frame hook calls this.
     static void Step(double scaledSeconds, double unscaledSeconds);

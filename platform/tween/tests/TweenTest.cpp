@@ -146,16 +146,28 @@ TEST_F(Fixture, UnscaledTweensRunWhileTimeIsStopped) {
     EXPECT_FLOAT_EQ(other, 0.5f);
 }
 
-TEST_F(Fixture, PausedTweensWait) {
+TEST_F(Fixture, PausedTweensWaitByIdOrTarget) {
+    int tag = 0;
     auto tween = ValueTo(1, 1);
     tween->SetId("p");
+    tween->SetTarget(&tag);
     runtime.Tick();
     Tweens::Pause("p");
     runtime.Tick(3);
     EXPECT_FLOAT_EQ(value, 0.25f);
+    // A paused tween still runs, it only does not play.
+    EXPECT_FALSE(Tweens::IsTweening("p"));
+    EXPECT_TRUE(Tweens::IsTweening("p", false));
+    EXPECT_TRUE(Tweens::IsTweeningTarget(&tag, false));
     Tweens::Play("p");
     runtime.Tick();
     EXPECT_FLOAT_EQ(value, 0.5f);
+    EXPECT_EQ(Tweens::PauseTarget(&tag), 1);
+    runtime.Tick();
+    EXPECT_FLOAT_EQ(value, 0.5f);
+    EXPECT_EQ(Tweens::PlayTarget(&tag), 1);
+    runtime.Tick();
+    EXPECT_FLOAT_EQ(value, 0.75f);
 }
 
 TEST_F(Fixture, NewStartValueOrDurationRewinds) {

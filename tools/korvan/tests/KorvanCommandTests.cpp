@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/testing/LoopbackServer.h"
@@ -261,6 +263,25 @@ TEST_F(KorvanCommandTest, ScriptsRunAfterTheLoadAndTheirOutputAndPosesAreReporte
     EXPECT_THAT(out.str(), HasSubstr("script log: start\n"));
     EXPECT_THAT(out.str(), HasSubstr("Broken (Line 2, Column 0)\n001 var a = 1;\n002 missing();"));
     EXPECT_THAT(out.str(), Not(HasSubstr("poses")));
+}
+
+TEST_F(KorvanCommandTest, AScriptMovesTurnsAndHidesASpotOverTime) {
+    OpenOptions options = Options(true);
+    options.file = std::string(KORVAN_SOURCE_DIR) + "/testdata/spaces/scripted-moves.json";
+    options.runSeconds = 3.0;
+    ASSERT_EQ(Open(options), kLoaded) << out.str() << err.str();
+    const auto summary = Summary();
+    EXPECT_EQ(summary["scriptErrors"].size(), 0u) << summary["scriptErrors"].dump();
+    EXPECT_EQ(summary["scriptLog"], nlohmann::json::parse(R"(["moved", "hidden at {\"x\":2,\"y\":0,\"z\":1}"])"));
+    const auto& crate = summary["poses"]["5c0d0000-0000-4000-8000-000000000202"];
+    const auto near = [](const nlohmann::json& v, double x, double y, double z) {
+        return std::abs(v["x"].get<double>() - x) < 1e-3 && std::abs(v["y"].get<double>() - y) < 1e-3 &&
+               std::abs(v["z"].get<double>() - z) < 1e-3;
+    };
+    EXPECT_TRUE(near(crate["position"], 2, 0, 1)) << crate.dump();
+    EXPECT_TRUE(near(crate["rotation"], 0, 45, 0)) << crate.dump();
+    EXPECT_TRUE(near(crate["scale"], 2, 2, 2)) << crate.dump();
+    EXPECT_EQ(crate["active"], false);
 }
 
 TEST(KorvanCommandLine, MalformedVectorsAreWrongUsage) {

@@ -1,0 +1,65 @@
+#include "blocks/api/ScriptVectors.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace korvan::blocks {
+namespace {
+
+template <size_t N>
+std::optional<std::array<float, N>> Components(const ScriptValue& value, const char* const (&names)[N]) {
+    std::array<float, N> result{};
+    for (size_t i = 0; i < N; ++i) {
+        const ScriptValue* item = nullptr;
+        if (value.is_object()) {
+            auto it = value.find(names[i]);
+            if (it != value.end()) item = &*it;
+        } else if (value.is_array() && value.size() == N) {
+            item = &value[i];
+        }
+        if (!item || !item->is_number()) return std::nullopt;
+        result[i] = item->get<float>();
+        if (!std::isfinite(result[i])) return std::nullopt;
+    }
+    return result;
+}
+
+// The float as the double its shortest text stands for, so that 0.1f reads as 0.1 in scripts.
+double Shortest(float value) {
+    if (!std::isfinite(value)) return 0.0;
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof(text) - 1, value);
+    *result.ptr = '\0';
+    return std::strtod(text, nullptr);
+}
+
+}  // namespace
+
+std::optional<Vector3> ReadVector3(const ScriptValue& value) {
+    static const char* const names[] = {"x", "y", "z"};
+    auto c = Components(value, names);
+    if (!c) return std::nullopt;
+    return Vector3((*c)[0], (*c)[1], (*c)[2]);
+}
+
+std::optional<Quaternion> ReadQuaternion(const ScriptValue& value) {
+    static const char* const names[] = {"x", "y", "z", "w"};
+    auto c = Components(value, names);
+    if (!c) return std::nullopt;
+    Quaternion q((*c)[3], (*c)[0], (*c)[1], (*c)[2]);
+    const float length = glm::length(q);
+    if (!(length > 0.0f)) return std::nullopt;
+    return q / length;
+}
+
+ScriptValue ToScript(const Vector3& value) {
+    return {{"x", Shortest(value.x)}, {"y", Shortest(value.y)}, {"z", Shortest(value.z)}};
+}
+
+ScriptValue ToScript(const Quaternion& value) {
+    return {{"x", Shortest(value.x)}, {"y", Shortest(value.y)}, {"z", Shortest(value.z)}, {"w", Shortest(value.w)}};
+}
+
+}  // namespace korvan::blocks

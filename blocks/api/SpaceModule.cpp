@@ -1,0 +1,234 @@
+#include "blocks/api/SpaceModule.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "blocks/BlocksEngine.h"
+#include "blocks/api/BlocksSpot.h"
+#include "blocks/api/ScriptVectors.h"
+#include "core/player/PlayerCamera.h"
+#include "core/space/SpaceModel.h"
+#include "core/spots/ISpotModel.h"
+
+namespace korvan::blocks {
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::vector<std::shared_ptr<ISpotModel>> SpotsOf(const SpaceModel* space) {
+    std::vector<std::shared_ptr<ISpotModel>> spots;
+    if (!space) return spots;
+    const auto& all = space->Spots();
+    for (int i = 0; i < all.Count(); ++i) spots.push_back(all[i]);
+    return spots;
+}
+
+// `AttachType`: the three constants.
+class AttachTypeObject final : public IBlocksAPIObject {
+public:
+    std::vector<std::pair<std::string, HostFunction>> Members() override { return {}; }
+    std::vector<Property> Properties() override {
+        const auto constant = [](int value) { return [value](HostCall& call) { call.ReturnNumber(value); }; };
+        return {{"normal", constant(static_cast<int>(AttachType::Normal)), {}},
+                {"keepYUp", constant(static_cast<int>(AttachType::KeepYUp)), {}},
+                {"noRotation", constant(static_cast<int>(AttachType::NoRotation)), {}}};
+    }
+    std::string ToString() override { return "AttachType"; }
+};
+
+}  // namespace
+
+SpaceModule::SpaceModule(IBlocksController& controller, std::vector<std::shared_ptr<ISpotModel>> spots,
+                         Factories factories, OnSpotChanged onSpotChanged)
+    : BlocksAPIBaseModule(controller), factories_(std::move(factories)), onSpotChanged_(std::move(onSpotChanged)) {
+    AddSpots(spots);
+    spotsAPIInstance_ = BlocksAPIBaseObject::Make<SpaceAPI>(*this, *this);
+}
+
+SpaceModule::SpaceModule(IBlocksController& controller) : SpaceModule(controller, SpotsOf(controller.spaceModel())) {}
+
+SpaceModule::~SpaceModule() = default;
+
+void SpaceModule::AddSpots(const std::vector<std::shared_ptr<ISpotModel>>& spotModels) {
+    for (size_t i = 0; i < spotModels.size(); ++i) {
+        const auto& model = spotModels[i];
+        if (!model) continue;
+        auto spot = std::make_shared<BlocksSpot>(*this, model);
+        disposables().Add(spot);
+        spotModelLookup_[model.get()] = spot;
+        const size_t index = spots_.size();
+        spotsLookup_.try_emplace(spot->name(), index);
+        spotsLookupIgnoreCase_.try_emplace(Lower(spot->name()), index);
+        spotsIdLookup_.try_emplace(model->Uuid(), index);
+        spotModels_.push_back(model);
+        spots_.push_back(spot);
+        spotNames_.push_back(spot->name());
+        spotIds_.push_back(spot->id());
+    }
+}
+
+std::shared_ptr<BlocksSpot> SpaceModule::GetSpot(const std::string& uuid) const {
+    const auto id = Guid::TryParse(uuid);
+    return id ? GetSpot(*id) : nullptr;
+}
+
+std::shared_ptr<BlocksSpot> SpaceModule::GetSpot(const Guid& id) const {
+    auto it = spotsIdLookup_.find(id);
+    return it != spotsIdLookup_.end() && it->second < spots_.size() ? spots_[it->second] : nullptr;
+}
+
+std::shared_ptr<BlocksSpot> SpaceModule::GetSpotByName(const std::string& name) const {
+    auto it = spotsLookup_.find(name);
+    if (it == spotsLookup_.end()) {
+        it = spotsLookupIgnoreCase_.find(Lower(name));
+        if (it == spotsLookupIgnoreCase_.end()) return nullptr;
+    }
+    return it->second < spots_.size() ? spots_[it->second] : nullptr;
+}
+
+std::shared_ptr<BlocksSpot> SpaceModule::GetSpot(const ISpotModel& spotModel) const {
+    auto it = spotModelLookup_.find(&spotModel);
+    return it == spotModelLookup_.end() ? nullptr : it->second.lock();
+}
+
+std::string SpaceModule::GetSpotAsCall(const BlocksSpot& spot) { return "Space.getSpotById('" + spot.id() + "')"; }
+
+std::shared_ptr<IBlocksAPIObject> SpaceModule::CreateSpotPhysics(BlocksSpot& spot, ISpotModel& spotModel) {
+    return factories_.physics ? factories_.physics(*this, spot, spotModel) : nullptr;
+}
+std::shared_ptr<IBlocksAPIObject> SpaceModule::CreateSpotAnimation(BlocksSpot& spot, ISpotModel& spotModel) {
+    return factories_.animation ? factories_.animation(*this, spot, spotModel) : nullptr;
+}
+std::shared_ptr<IBlocksAPIObject> SpaceModule::CreateSpotInteraction(BlocksSpot& spot, ISpotModel& spotModel) {
+    return factories_.interaction ? factories_.interaction(*this, spot, spotModel) : nullptr;
+}
+
+void SpaceModule::NotifySpotChanged(BlocksSpot& spot) {
+    if (onSpotChanged_) onSpotChanged_(spot);
+}
+
+void SpaceModule::Pause() {
+    for (const auto& spot : spots_) spot->Pause();
+}
+
+void SpaceModule::Resume() {
+    for (const auto& spot : spots_) spot->Resume();
+}
+
+void SpaceModule::SpacePause(const BlocksEngine* engine) {
+    if (engine && engine->isPaused()) return;
+    if (!resumables_.empty()) SpaceResume();
+    resumables_.clear();
+    for (const auto& spot : spots_)
+        if (!spot->isPausing()) {
+            resumables_.push_back(spot);
+            spot->Pause();
+        }
+}
+
+void SpaceModule::SpaceResume() {
+    const auto resumables = std::move(resumables_);
+    resumables_.clear();
+    for (const auto& weak : resumables)
+        if (auto spot = weak.lock()) spot->Resume();
+}
+
+void SpaceModule::Dispose() {
+    resumables_.clear();
+    BlocksAPIBaseModule::Dispose();
+}
+
+std::vector<Mapping> SpaceModule::Register() {
+    return {ClassMap{"Space", spotsAPIInstance_}, ClassMap{"AttachType", std::make_shared<AttachTypeObject>()}};
+}
+
+void SpaceAPI::SetPausing(bool pausing) {
+    isPausing_ = pausing;
+    pausing ? space_->Pause() : space_->Resume();
+}
+
+void SpaceAPI::Reset() {
+    if (auto* model = space_->blocksController().spaceModel()) model->Reset().Execute();
+    isPausing_ = false;
+    space_->Resume();
+}
+
+std::vector<std::pair<std::string, HostFunction>> SpaceAPI::Members() {
+    SpaceModule* space = space_;
+    const auto showOrHide = [space](bool show) {
+        return [space, show](HostCall& call) {
+            auto spot = space->GetSpotByName(call.String(0));
+            if (spot) show ? spot->Show() : spot->Hide();
+            call.Return(spot != nullptr);
+        };
+    };
+    // The media spot kinds have objects of their own; a spot of another kind gives null.
+    const auto ofKind = [space](const char* type) {
+        return [space, type](HostCall& call) {
+            auto spot = space->GetSpotByName(call.String(0));
+            call.ReturnObject(spot && spot->type() == type ? spot : nullptr);
+        };
+    };
+    return {
+        {"getSpot", [space](HostCall& call) { call.ReturnObject(space->GetSpotByName(call.String(0))); }},
+        {"getSpotById", [space](HostCall& call) { call.ReturnObject(space->GetSpot(call.String(0))); }},
+        {"show", showOrHide(true)},
+        {"hide", showOrHide(false)},
+        {"reset", [this](HostCall&) { Reset(); }},
+        {"pause", [this](HostCall&) { SetPausing(true); }},
+        {"resume", [this](HostCall&) { SetPausing(false); }},
+        {"GetText3DSpot", ofKind("Text3DSpot")},
+        {"GetVideoSpot", ofKind("VideoSpot")},
+        {"GetHoloPresenterSpot", ofKind("HoloPresenterSpot")},
+    };
+}
+
+std::vector<IBlocksAPIObject::Property> SpaceAPI::Properties() {
+    SpaceModule* space = space_;
+    const auto spots = [space] {
+        std::vector<std::shared_ptr<IBlocksAPIObject>> all(space->spots().begin(), space->spots().end());
+        return all;
+    };
+    return {
+        {"spotIds", [space](HostCall& call) { call.Return(space->spotIds()); }, {}},
+        {"spotNames", [space](HostCall& call) { call.Return(space->spotNames()); }, {}},
+        {"spots", [spots](HostCall& call) { call.ReturnObjects(spots()); }, {}},
+        {"camera",
+         [space](HostCall& call) { call.ReturnObject(std::make_shared<BlocksCamera>(space->blocksController()), true); },
+         {}},
+        {"isPausing", [this](HostCall& call) { call.Return(isPausing_); },
+         [this](HostCall& call) {
+             const ScriptValue value = call.Value(0);
+             SetPausing(value.is_boolean() ? value.get<bool>() : (value.is_number() && value.get<double>() != 0.0));
+         }},
+    };
+}
+
+std::vector<IBlocksAPIObject::Property> BlocksCamera::Properties() {
+    IBlocksController* controller = controller_;
+    const auto read = [controller](auto value) {
+        return [controller, value](HostCall& call) {
+            auto* camera = controller->playerCamera();
+            auto transform = camera ? camera->transform() : engine::Ref<engine::Transform>();
+            if (!transform) {
+                call.Return(nullptr);
+                return;
+            }
+            call.Return(value(*transform));
+        };
+    };
+    return {
+        {"position", read([](const engine::Transform& t) { return ToScript(t.Position()); }), {}},
+        {"rotation", read([](const engine::Transform& t) { return ToScript(t.Rotation()); }), {}},
+        {"rotationEuler", read([](const engine::Transform& t) { return ToScript(t.EulerAngles()); }), {}},
+        {"forward", read([](const engine::Transform& t) { return ToScript(glm::normalize(t.Forward())); }), {}},
+        {"up", read([](const engine::Transform& t) { return ToScript(glm::normalize(t.Up())); }), {}},
+        {"right", read([](const engine::Transform& t) { return ToScript(glm::normalize(t.Right())); }), {}},
+    };
+}
+
+}  // namespace korvan::blocks
