@@ -11,6 +11,7 @@
 #include "blocks/api/SpaceModule.h"
 #include "blocks/tests/TestHost.h"
 #include "core/data/UnknownSpotResponse.h"
+#include "core/player/PlayerCamera.h"
 #include "core/spots/SpotModel.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Rigidbody.h"
@@ -27,6 +28,19 @@ class PlainSpot final : public SpotModelOf<PlainSpot, UnknownSpotResponse> {
 public:
     PlainSpot(std::shared_ptr<engine::Ref<engine::GameObject>> object, std::shared_ptr<UnknownSpotResponse> record)
         : SpotModelOf(std::move(object), std::move(record)) {}
+};
+
+class FakeCamera final : public IPlayerCamera {
+public:
+    FakeCamera() : object_(engine::GameObject::Create("camera")) {}
+    engine::Ref<engine::GameObject> gameObject() const override { return object_; }
+    engine::Ref<engine::Transform> transform() const override { return &object_->GetTransform(); }
+    engine::Ref<render::Camera> camera() const override { return nullptr; }
+    float nearClipPlane() const override { return 0.1f; }
+    float farClipPlane() const override { return 100.0f; }
+
+private:
+    engine::Ref<engine::GameObject> object_;
 };
 
 std::string Script(const std::string& init) { return nlohmann::json{{"globalEvents", {{"init", init}}}}.dump(); }
@@ -366,4 +380,30 @@ TEST_F(SpaceScriptTest, ScriptObjectsEndWithTheirOwners) {
     engine.ExecuteScript("Duktape.gc(); Duktape.gc();");
     EXPECT_LE(interpreter->HostObjectCount(), before + 1);
     EXPECT_EQ(engine.Evaluate("b.name"), "Box");
+}
+
+TEST_F(SpaceScriptTest, SpotsFollowTheCameraAsTheirAttachTypeSays) {
+    FakeCamera camera;
+    host.camera = &camera;
+    auto upright = Add("Upright", Vector3(0, 0, 2));
+    auto still = Add("Still", Vector3(0, 0, 3));
+    auto& engine = Engine(R"(var u = Space.getSpot('Upright'), s = Space.getSpot('Still');
+        u.attachToCamera(AttachType.keepYUp); s.attachToCamera(AttachType.noRotation).rotate({x: 0, y: 90, z: 0}, 1);)");
+    EXPECT_EQ(engine.Evaluate("u.isAttachedToCamera && u.attachedTo === null"), true);
+    EXPECT_EQ(engine.Evaluate("JSON.stringify(Space.camera.position)"), R"({"x":0,"y":0,"z":0})");
+
+    // Tilting the camera moves the spot but keeps it upright; turning around turns it.
+    auto& view = *camera.transform().Get();
+    view.SetLocalEulerAngles(Vector3(-30, 0, 0));  // looking up
+    host.runtime.Tick();
+    EXPECT_THAT(At(*upright), Near3(0, 1, 1.7320508f));
+    EXPECT_NEAR(QuaternionAngle(upright->SceneObject()->GetTransform().LocalRotation(), QuaternionIdentity), 0, 1e-2);
+    view.SetLocalEulerAngles(Vector3(0, 180, 0));
+    host.runtime.Tick(4);
+    EXPECT_THAT(At(*upright), Near3(0, 0, -2));
+    EXPECT_NEAR(upright->SceneObject()->GetTransform().LocalEulerAngles().y, 180, 1e-2);
+
+    // Without rotation the spot keeps following while its own turn plays.
+    EXPECT_THAT(At(*still), Near3(0, 0, -3));
+    EXPECT_NEAR(still->SceneObject()->GetTransform().LocalEulerAngles().y, 90, 1e-2);
 }
