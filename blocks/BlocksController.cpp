@@ -3,6 +3,7 @@
 #include "blocks/BlocksException.h"
 #include "blocks/api/CoreModule.h"
 #include "blocks/api/Modules.h"
+#include "blocks/api/SpaceModule.h"
 #include "blocks/api/WebModule.h"
 #include "core/input/ISpaceInputModel.h"
 #include "core/space/SpaceModel.h"
@@ -20,6 +21,7 @@ std::vector<ModuleFactory> DefaultModules() {
         [](IBlocksController& c) { return std::make_shared<NetworkModule>(c); },
         [](IBlocksController& c) { return std::make_shared<CoreModule>(c); },
         [](IBlocksController& c) { return std::make_shared<UtilityModule>(c); },
+        [](IBlocksController& c) { return std::make_shared<SpaceModule>(c); },
         [](IBlocksController& c) { return std::make_shared<EventModule>(c); },
         [](IBlocksController& c) { return std::make_shared<WebModule>(c); },
     };
@@ -232,6 +234,13 @@ std::vector<BlocksEngine*> BlocksController::engines() const {
 
 void BlocksController::Pause(bool paused) {
     paused_ = paused;
+    // The spots' scripted movement pauses with the space; spots a script paused stay paused.
+    for (const auto& module : modules_)
+        if (auto* space = dynamic_cast<SpaceModule*>(module.get())) {
+            if (!paused) space->SpaceResume();
+            for (const auto& engine : engines_)
+                if (paused) space->SpacePause(engine.get());
+        }
     if (paused)
         moduleManager_.Pause();
     else

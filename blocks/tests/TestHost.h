@@ -45,7 +45,7 @@ public:
     const std::vector<std::shared_ptr<BlocksAPIBaseModule>>& modules() const override { return modules_; }
     const rx::ReactiveCommand<>& Reset() const override { return reset_; }
     BlocksSpotAttachmentManager& blocksSpotAttachmentManager() override { return attachments; }
-    IPlayerCamera* playerCamera() const override { return nullptr; }
+    IPlayerCamera* playerCamera() const override { return camera; }
     BlocksEngine* FindReference(const Guid&) override { return nullptr; }
     void HintCodespotDependency(const Guid&) override {}
     SpaceModel* spaceModel() const override { return nullptr; }
@@ -79,6 +79,7 @@ public:
     BlocksSpotAttachmentManager attachments;
     std::vector<std::unique_ptr<BlocksEngine>> engines;
     BlocksEngine* current = nullptr;
+    IPlayerCamera* camera = nullptr;  // none unless a test sets one
     double clock = 0.0;
     std::vector<std::string> errors, infos, warnings;
 
