@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -63,33 +62,61 @@ struct BuiltShape {
 
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-ShapeKey KeyOf(const Collider& collider, const Vector3& scale, bool hullOnly) {
+// The shape a collider is of: found once, when it registers, rather than at every step.
+enum class ShapeKind { None = -1, Box, Sphere, Capsule, Mesh };
+
+ShapeKind KindOf(const Collider& collider) {
+    if (dynamic_cast<const BoxCollider*>(&collider)) return ShapeKind::Box;
+    if (dynamic_cast<const SphereCollider*>(&collider)) return ShapeKind::Sphere;
+    if (dynamic_cast<const CapsuleCollider*>(&collider)) return ShapeKind::Capsule;
+    if (dynamic_cast<const MeshCollider*>(&collider)) return ShapeKind::Mesh;
+    return ShapeKind::None;
+}
+
+ShapeKey KeyOf(const Collider& collider, ShapeKind kind, const Vector3& scale, bool hullOnly) {
     ShapeKey key;
     auto put = [&key](std::initializer_list<float> values) {
         int i = 0;
         for (float v : values) key.values[i++] = v;
     };
-    if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        key.kind = 0;
-        put({box->center.x, box->center.y, box->center.z, box->size.x, box->size.y, box->size.z});
-    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        key.kind = 1;
-        put({sphere->center.x, sphere->center.y, sphere->center.z, sphere->radius});
-    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-        key.kind = 2;
-        put({capsule->center.x, capsule->center.y, capsule->center.z, capsule->radius, capsule->height,
-             static_cast<float>(capsule->direction)});
-    } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
-        key.kind = 3;
-        key.mesh = mesh->sharedMesh.get();
-        if (key.mesh) {
-            key.vertexCount = key.mesh->Vertices().size();
-            for (int i = 0; i < key.mesh->SubMeshCount(); ++i) key.indexCount += key.mesh->GetTriangles(i).size();
+    key.kind = static_cast<int>(kind);
+    switch (kind) {
+        case ShapeKind::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            put({box.center.x, box.center.y, box.center.z, box.size.x, box.size.y, box.size.z});
+            break;
         }
-        key.hull = mesh->convex || hullOnly;
+        case ShapeKind::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            put({sphere.center.x, sphere.center.y, sphere.center.z, sphere.radius});
+            break;
+        }
+        case ShapeKind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            put({capsule.center.x, capsule.center.y, capsule.center.z, capsule.radius, capsule.height,
+                 static_cast<float>(capsule.direction)});
+            break;
+        }
+        case ShapeKind::Mesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(collider);
+            key.mesh = mesh.sharedMesh.get();
+            if (key.mesh) {
+                key.vertexCount = key.mesh->Vertices().size();
+                for (int i = 0; i < key.mesh->SubMeshCount(); ++i) key.indexCount += key.mesh->GetTriangles(i).size();
+            }
+            key.hull = mesh.convex || hullOnly;
+            break;
+        }
+        case ShapeKind::None:
+            break;
     }
     key.scale = scale;
     return key;
+}
+
+// The world scale of a transform; that of a root is its own scale, exactly.
+Vector3 ScaleOf(const engine::Transform& transform) {
+    return transform.Parent() ? transform.LossyScale() : transform.LocalScale();
 }
 
 BuiltShape BuildShape(const Collider& collider, const Vector3& lossyScale, bool hullOnly) {
@@ -142,7 +169,14 @@ struct BodySlot;
 // What the world keeps for a registered collider.
 struct ColliderSlot {
     Collider* collider = nullptr;
-    BodySlot* owner = nullptr;
+    engine::Transform* transform = nullptr;  // its object's, which lives as long as the collider
+    ShapeKind kind = ShapeKind::None;
+    BodySlot* owner = nullptr;  // the body it is a part of in the simulation
+    // The body of its object's registered Rigidbody, which it is a part of from the next step;
+    // looked up again at the next step once a body comes or goes on its object.
+    BodySlot* wanted = nullptr;
+    bool wantedKnown = false;
+    bool trigger = false;  // as last seen by a step
     ShapeKey key;
     BuiltShape built;
     bool built_ = false;
@@ -152,8 +186,22 @@ struct ColliderSlot {
 };
 
 // What the world keeps for a registered body.
+// The settings a step reads, copied from the Rigidbody whenever they are set, so that a step
+// needs no look at the component itself.
+struct StepSettings {
+    bool kinematic = false;
+    float drag = 0, angularDrag = 0, maxAngularVelocity = 0;
+    Vector3 centerOfMass{0.0f};
+
+    explicit StepSettings(const RigidbodySettings& settings = {})
+        : kinematic(settings.isKinematic), drag(settings.drag), angularDrag(settings.angularDrag),
+          maxAngularVelocity(settings.maxAngularVelocity), centerOfMass(settings.centerOfMass) {}
+};
+
 struct BodySlot {
     Rigidbody* rigidbody = nullptr;
+    engine::Transform* transform = nullptr;  // its object's, which lives as long as the body
+    StepSettings settings;
     std::vector<ColliderSlot*> colliders;  // the parts of its shape, in compound child order
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
@@ -164,6 +212,15 @@ struct BodySlot {
     Quaternion lastRotation = QuaternionIdentity;
     Vector3 pendingVelocity{0.0f};
     Vector3 pendingAngularVelocity{0.0f};
+};
+
+// A pair of colliders that started touching in the last step, to be reported.
+struct Start {
+    uint64_t pair = 0;
+    engine::Ref<Collider> a, b;
+    std::vector<ContactPoint> contacts;  // as seen by a
+    Vector3 velocityA{0.0f}, velocityB{0.0f};
+    bool trigger = false;
 };
 
 // Owns the Bullet objects. Main-thread only; every step runs in the physics phase.
@@ -190,6 +247,8 @@ private:
     void Report();
     void DropIfEmpty();
     static Rigidbody* OwnerOf(const Collider& collider);
+    // Where the centre of mass sits from the object's origin, scaled, in the object's axes.
+    static btVector3 CenterOfMassOffset(const BodySlot& slot);
 
     static inline std::unique_ptr<World> instance_;
 
@@ -202,7 +261,10 @@ private:
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;  // registration order
     std::vector<std::unique_ptr<BodySlot>> bodies_;
-    std::unordered_set<uint64_t> touching_;  // pairs of collider instance ids, lower first
+    // Pairs of collider instance ids (lower first) that touched at the last step, sorted; the
+    // scratch of the step being reported. Both keep their room from step to step.
+    std::vector<uint64_t> touching_, pairs_;
+    std::vector<Start> starts_;
     DisposablePtr hook_;
     bool stepping_ = false;
 };
@@ -240,9 +302,17 @@ Rigidbody* World::OwnerOf(const Collider& collider) {
     return body && body->slot_ ? body.Get() : nullptr;
 }
 
+btVector3 World::CenterOfMassOffset(const BodySlot& slot) {
+    const Vector3& center = slot.settings.centerOfMass;
+    if (center == Vector3(0.0f)) return btVector3(0, 0, 0);
+    return ToBt(center * ScaleOf(*slot.transform));
+}
+
 void World::Add(Collider& collider) {
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &collider;
+    slot->transform = &collider.GetTransform();
+    slot->kind = KindOf(collider);
     collider.slot_ = slot.get();
     colliders_.push_back(std::move(slot));
 }
@@ -268,10 +338,14 @@ void World::Remove(Collider& collider) {
 void World::Add(Rigidbody& rigidbody) {
     auto slot = std::make_unique<BodySlot>();
     slot->rigidbody = &rigidbody;
+    slot->transform = &rigidbody.GetTransform();
+    slot->settings = StepSettings(rigidbody.settings_);
     slot->pendingVelocity = rigidbody.settings_.velocity;
     slot->pendingAngularVelocity = rigidbody.settings_.angularVelocity;
     rigidbody.slot_ = slot.get();
     bodies_.push_back(std::move(slot));
+    for (const auto& collider : rigidbody.GetGameObject().GetComponents<Collider>())
+        if (collider->slot_) collider->slot_->wantedKnown = false;
 }
 
 void World::Remove(Rigidbody& rigidbody) {
@@ -284,6 +358,12 @@ void World::Remove(Rigidbody& rigidbody) {
     rigidbody.slot_ = nullptr;
     if (slot->inWorld) world_.removeRigidBody(slot->body.get());
     for (ColliderSlot* part : slot->colliders) part->owner = nullptr;  // static again at the next step
+    // Its object may be going, components and all, so its colliders are found by their slots.
+    for (auto& part : colliders_)
+        if (part->wanted == slot) {
+            part->wanted = nullptr;
+            part->wantedKnown = false;
+        }
     std::erase_if(bodies_, [slot](const auto& s) { return s.get() == slot; });
     DropIfEmpty();
 }
@@ -305,11 +385,16 @@ void World::Sync(double dt) {
     for (auto& slotPtr : colliders_) {
         ColliderSlot& slot = *slotPtr;
         Collider& collider = *slot.collider;
-        Rigidbody* ownerBody = OwnerOf(collider);
-        BodySlot* owner = ownerBody ? ownerBody->slot_ : nullptr;
-        const bool hullOnly = ownerBody && !ownerBody->settings_.isKinematic;
-        const auto& transform = collider.GetTransform();
-        ShapeKey key = KeyOf(collider, transform.LossyScale(), hullOnly);
+        if (!slot.wantedKnown) {
+            Rigidbody* ownerBody = OwnerOf(collider);
+            slot.wanted = ownerBody ? ownerBody->slot_ : nullptr;
+            slot.wantedKnown = true;
+        }
+        BodySlot* owner = slot.wanted;
+        const bool hullOnly = owner && !owner->settings.kinematic;
+        const auto& transform = *slot.transform;
+        const Vector3 scale = ScaleOf(transform);
+        const ShapeKey key = KeyOf(collider, slot.kind, scale, hullOnly);
         if (owner != slot.owner || !(key == slot.key) || !slot.built_) {
             if (slot.object) {
                 world_.removeCollisionObject(slot.object.get());
@@ -323,7 +408,7 @@ void World::Sync(double dt) {
                     slot.owner->inWorld = false;
                 }
             }
-            slot.built = BuildShape(collider, transform.LossyScale(), hullOnly);
+            slot.built = BuildShape(collider, scale, hullOnly);
             slot.key = key;
             slot.built_ = true;
             slot.owner = owner;
@@ -332,7 +417,13 @@ void World::Sync(double dt) {
                 owner->dirty = true;
             }
         }
-        if (owner || !slot.built.shape) continue;
+        if (owner) {
+            // A part turned into a trigger or back changes how its body meets others.
+            if (collider.IsTrigger() != slot.trigger) owner->dirty = true;
+            slot.trigger = collider.IsTrigger();
+            continue;
+        }
+        if (!slot.built.shape) continue;
         const btVector3 position = ToBt(transform.Position());
         const btQuaternion rotation = ToBt(transform.Rotation());
         if (!slot.object) {
@@ -340,6 +431,8 @@ void World::Sync(double dt) {
             slot.object->setCollisionShape(slot.built.shape.get());
             slot.object->setUserPointer(&slot);
             slot.object->setUserIndex(0);
+            slot.object->setUserIndex2(collider.GetInstanceID());
+            slot.object->setUserIndex3(collider.IsTrigger());
             if (collider.IsTrigger())
                 slot.object->setCollisionFlags(slot.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             slot.lastPosition = position + btVector3(1, 0, 0);  // forces the pose below
@@ -349,7 +442,10 @@ void World::Sync(double dt) {
         int flags = slot.object->getCollisionFlags();
         int wanted = collider.IsTrigger() ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
                                           : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        if (wanted != flags) slot.object->setCollisionFlags(wanted);
+        if (wanted != flags) {
+            slot.object->setCollisionFlags(wanted);
+            slot.object->setUserIndex3(collider.IsTrigger());
+        }
         if (position != slot.lastPosition || !(rotation == slot.lastRotation)) {
             btTransform pose(rotation, position + quatRotate(rotation, slot.built.offset));
             slot.object->setWorldTransform(pose);
@@ -360,15 +456,14 @@ void World::Sync(double dt) {
 
     for (auto& slotPtr : bodies_) {
         BodySlot& slot = *slotPtr;
-        Rigidbody& rigidbody = *slot.rigidbody;
-        const auto& settings = rigidbody.settings_;
+        const StepSettings& settings = slot.settings;
         if (slot.dirty || !slot.inWorld) RebuildBody(slot);
         btRigidBody& body = *slot.body;
-        const auto& transform = rigidbody.GetTransform();
+        const auto& transform = *slot.transform;
         const Vector3 position = transform.Position();
         const Quaternion rotation = transform.Rotation();
-        const btVector3 com = ToBt(settings.centerOfMass * transform.LossyScale());
-        if (settings.isKinematic) {
+        if (settings.kinematic) {
+            const btVector3 com = CenterOfMassOffset(slot);
             btTransform pose(ToBt(rotation), ToBt(position) + quatRotate(ToBt(rotation), com));
             // Its motion over the step becomes its velocity, so that it pushes what it meets.
             body.setLinearVelocity((pose.getOrigin() - body.getWorldTransform().getOrigin()) / static_cast<btScalar>(dt));
@@ -379,7 +474,7 @@ void World::Sync(double dt) {
             continue;
         }
         if (!Approximately(position, slot.lastPosition) || !Approximately(rotation, slot.lastRotation)) {
-            btTransform pose(ToBt(rotation), ToBt(position) + quatRotate(ToBt(rotation), com));
+            btTransform pose(ToBt(rotation), ToBt(position) + quatRotate(ToBt(rotation), CenterOfMassOffset(slot)));
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);
             body.activate(true);
@@ -388,8 +483,9 @@ void World::Sync(double dt) {
         }
         if (body.isActive()) {
             const btScalar step = static_cast<btScalar>(dt);
-            body.setLinearVelocity(body.getLinearVelocity() / (1 + std::max(0.0f, settings.drag) * step));
-            body.setAngularVelocity(body.getAngularVelocity() / (1 + std::max(0.0f, settings.angularDrag) * step));
+            if (settings.drag > 0) body.setLinearVelocity(body.getLinearVelocity() / (1 + settings.drag * step));
+            if (settings.angularDrag > 0)
+                body.setAngularVelocity(body.getAngularVelocity() / (1 + settings.angularDrag * step));
         }
     }
 }
@@ -407,7 +503,7 @@ void World::RebuildBody(BodySlot& slot) {
         slot.inWorld = false;
     }
     const auto& transform = rigidbody.GetTransform();
-    const btVector3 com = ToBt(settings.centerOfMass * transform.LossyScale());
+    const btVector3 com = CenterOfMassOffset(slot);
     slot.compound = std::make_unique<btCompoundShape>();
     bool allTriggers = true;
     for (ColliderSlot* part : slot.colliders) {
@@ -438,6 +534,11 @@ void World::RebuildBody(BodySlot& slot) {
     }
     btRigidBody& body = *slot.body;
     body.setUserPointer(&slot);
+    // Contact reports read a lone part's id and trigger flag off the body (0: look the part up).
+    const bool single = slot.colliders.size() == 1;
+    body.setUserIndex2(single ? slot.colliders[0]->collider->GetInstanceID() : 0);
+    body.setUserIndex3(single && slot.colliders[0]->collider->IsTrigger());
+    for (ColliderSlot* part : slot.colliders) part->trigger = part->collider->IsTrigger();
     body.setDamping(0, 0);
 
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -504,16 +605,15 @@ void World::RebuildBody(BodySlot& slot) {
 void World::ReadBack() {
     for (auto& slotPtr : bodies_) {
         BodySlot& slot = *slotPtr;
-        Rigidbody& rigidbody = *slot.rigidbody;
         btRigidBody& body = *slot.body;
-        if (rigidbody.settings_.isKinematic || !body.isActive()) continue;
+        if (slot.settings.kinematic || !body.isActive()) continue;
         btVector3 angular = body.getAngularVelocity();
-        const btScalar limit = std::max(0.0f, rigidbody.settings_.maxAngularVelocity);
+        const btScalar limit = std::max(0.0f, slot.settings.maxAngularVelocity);
         if (angular.length() > limit) body.setAngularVelocity(angular.normalized() * limit);
 
-        auto& transform = rigidbody.GetTransform();
+        auto& transform = *slot.transform;
         const btTransform& pose = body.getWorldTransform();
-        const btVector3 com = ToBt(rigidbody.settings_.centerOfMass * transform.LossyScale());
+        const btVector3 com = CenterOfMassOffset(slot);
         const btQuaternion rotation = pose.getRotation();
         transform.SetPositionAndRotation(FromBt(pose.getOrigin() - quatRotate(rotation, com)), FromBt(rotation));
         slot.lastPosition = transform.Position();
@@ -523,12 +623,6 @@ void World::ReadBack() {
 
 namespace {
 
-struct Start {
-    engine::Ref<Collider> a, b;
-    std::vector<ContactPoint> contacts;  // as seen by a
-    Vector3 velocityA{0.0f}, velocityB{0.0f};
-    bool trigger = false;
-};
 
 Collider* PartOf(const btCollisionObject* object, int childIndex) {
     if (object->getUserIndex() == 0) return static_cast<ColliderSlot*>(object->getUserPointer())->collider;
@@ -536,6 +630,21 @@ Collider* PartOf(const btCollisionObject* object, int childIndex) {
     if (body->colliders.empty()) return nullptr;
     if (childIndex < 0 || childIndex >= static_cast<int>(body->colliders.size())) childIndex = 0;
     return body->colliders[childIndex]->collider;
+}
+
+// The instance id of the collider a contact point of `object` belongs to (0: none) and whether it
+// is a trigger. An object of one collider carries both, so that the common case reads nothing
+// beyond the Bullet object; one of several parts is looked up.
+struct PartId {
+    int id = 0;
+    bool trigger = false;
+    bool operator==(const PartId&) const = default;
+};
+
+PartId PartIdOf(const btCollisionObject* object, int childIndex) {
+    if (const int only = object->getUserIndex2(); only != 0) return {only, object->getUserIndex3() != 0};
+    const Collider* collider = PartOf(object, childIndex);
+    return collider ? PartId{collider->GetInstanceID(), collider->IsTrigger()} : PartId{};
 }
 
 Vector3 VelocityOf(const btCollisionObject* object) {
@@ -550,44 +659,58 @@ bool Moves(const btCollisionObject* object) {
 }  // namespace
 
 void World::Report() {
-    std::unordered_set<uint64_t> touching;
-    touching.reserve(touching_.size() + 16);
-    std::vector<Start> starts;
+    pairs_.clear();
+    starts_.clear();
+    auto startedNow = [this](uint64_t pair) {
+        return std::any_of(starts_.begin(), starts_.end(), [pair](const Start& start) { return start.pair == pair; });
+    };
     const int manifolds = dispatcher_.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(m);
         const btCollisionObject* objectA = manifold->getBody0();
         const btCollisionObject* objectB = manifold->getBody1();
-        Collider* lastA = nullptr;
-        Collider* lastB = nullptr;
+        PartId lastA, lastB;
         bool collecting = false;  // the points of a fresh pair go to its report
+        // Between two objects of one collider each, every point is of the same pair.
+        const bool onePair = objectA->getUserIndex2() != 0 && objectB->getUserIndex2() != 0;
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > 0) continue;
-            Collider* a = PartOf(objectA, point.m_index0);
-            Collider* b = PartOf(objectB, point.m_index1);
+            const PartId a = PartIdOf(objectA, point.m_index0);
+            const PartId b = PartIdOf(objectB, point.m_index1);
             if (a == lastA && b == lastB && !collecting) continue;
-            if (!a || !b || a == b) continue;
-            const bool trigger = a->IsTrigger() || b->IsTrigger();
+            if (a.id == 0 || b.id == 0 || a.id == b.id) continue;
+            const bool trigger = a.trigger || b.trigger;
             // Two colliders that nothing moves only meet through a trigger.
             if (!trigger && !Moves(objectA) && !Moves(objectB)) continue;
-            if (a != lastA || b != lastB) {
+            if (!(a == lastA) || !(b == lastB)) {
                 lastA = a;
                 lastB = b;
-                const auto low = static_cast<uint32_t>(std::min(a->GetInstanceID(), b->GetInstanceID()));
-                const auto high = static_cast<uint32_t>(std::max(a->GetInstanceID(), b->GetInstanceID()));
-                const uint64_t key = (static_cast<uint64_t>(low) << 32) | high;
-                collecting = touching.insert(key).second && !touching_.contains(key);
-                if (collecting) starts.push_back(Start{a, b, {}, VelocityOf(objectA), VelocityOf(objectB), trigger});
+                const auto low = static_cast<uint32_t>(std::min(a.id, b.id));
+                const auto high = static_cast<uint32_t>(std::max(a.id, b.id));
+                const uint64_t pair = (static_cast<uint64_t>(low) << 32) | high;
+                pairs_.push_back(pair);
+                // A pair seen earlier in this step, in another manifold, has had its points.
+                collecting = !std::binary_search(touching_.begin(), touching_.end(), pair) && !startedNow(pair);
+                if (collecting)
+                    starts_.push_back(Start{pair, PartOf(objectA, point.m_index0), PartOf(objectB, point.m_index1), {},
+                                            VelocityOf(objectA), VelocityOf(objectB), trigger});
+                else if (onePair)
+                    break;
             }
             if (collecting)
-                starts.back().contacts.push_back(
+                starts_.back().contacts.push_back(
                     ContactPoint{FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
                                  FromBt(point.m_normalWorldOnB), point.getDistance()});
         }
     }
-    touching_ = std::move(touching);
+    std::sort(pairs_.begin(), pairs_.end());
+    pairs_.erase(std::unique(pairs_.begin(), pairs_.end()), pairs_.end());
+    touching_.swap(pairs_);
 
+    // Listeners may add and remove colliders, and so step again; the starts are taken first.
+    std::vector<Start> starts = std::move(starts_);
+    starts_.clear();
     for (auto& start : starts) {
         auto live = [](const engine::Ref<Collider>& c) { return c && c->slot_; };
         if (!live(start.a) || !live(start.b)) continue;
@@ -698,6 +821,7 @@ void Rigidbody::ApplySettings(const RigidbodySettings& settings) {
     if (!finite(settings.centerOfMass)) throw std::invalid_argument("centerOfMass must be finite");
     settings_ = settings;
     if (slot_) {
+        slot_->settings = detail::StepSettings(settings);
         slot_->dirty = true;
         slot_->pendingVelocity = settings.velocity;
         slot_->pendingAngularVelocity = settings.angularVelocity;

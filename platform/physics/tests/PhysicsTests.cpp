@@ -101,6 +101,39 @@ TEST(PhysicsTest, ContactAndTriggerStartsArriveOncePerPairInOrder) {
     EXPECT_NEAR(high->GetTransform().Position().y, 0.5f, 0.03f) << "a trigger does not block";
 }
 
+// A collider follows the bodies that come and go on its object, and its trigger flag as it changes.
+TEST(PhysicsTest, ACollidersBodyAndTriggerFlagTakeEffectAtTheNextStep) {
+    World world;
+    auto floor = Floor();
+    auto crate = GameObject::Create("crate");
+    crate->GetTransform().SetPosition({0, 3, 0});
+    auto collider = crate->AddComponent<BoxCollider>();
+    world.Seconds(0.2);
+    EXPECT_FLOAT_EQ(crate->GetTransform().Position().y, 3.0f) << "without a body it stands still";
+
+    auto body = crate->AddComponent<Rigidbody>();
+    world.Seconds(0.3);
+    EXPECT_LT(crate->GetTransform().Position().y, 3.0f) << "with one it falls";
+
+    GameObject::DestroyImmediate(body);
+    const float stopped = crate->GetTransform().Position().y;
+    world.Seconds(0.2);
+    EXPECT_FLOAT_EQ(crate->GetTransform().Position().y, stopped) << "static again once the body goes";
+
+    // A falling body whose one collider turns into a trigger passes through the floor, and what
+    // it meets reports a trigger start, not a collision.
+    crate->GetTransform().SetPosition({0, 1, 0});
+    crate->AddComponent<Rigidbody>();
+    world.Seconds(0.02);
+    collider->SetIsTrigger(true);
+    Starts onFloor;
+    onFloor.Collisions(*floor->GetComponent<BoxCollider>());
+    onFloor.Triggers(*floor->GetComponent<BoxCollider>());
+    world.Seconds(1.0);
+    EXPECT_EQ(onFloor.names, std::vector<std::string>{"crate"});
+    EXPECT_LT(crate->GetTransform().Position().y, -1.0f);
+}
+
 TEST(PhysicsTest, AnImpulseChangesMomentum) {
     World world;
     auto body = GameObject::Create("body");
