@@ -9,6 +9,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/render/DecodedImage.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/detail/Sampling.h"
 
@@ -200,21 +201,33 @@ void Texture2D::ReadPixels(const RenderTexture& from, const Rect& source, int de
     }
 }
 
-bool Texture2D::LoadImage(std::span<const uint8_t> data, bool markNonReadable) {
-    CheckAlive();
+std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> data, std::string* error) {
     int width = 0, height = 0, channels = 0;
     stbi_uc* decoded = data.size() > static_cast<size_t>(INT32_MAX)
                            ? nullptr
                            : stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height,
                                                    &channels, 4);
     if (!decoded) {
+        // stb keeps its failure reason per thread.
+        if (error) *error = data.empty() ? "no data" : stbi_failure_reason();
+        return std::nullopt;
+    }
+    DecodedImage image{width, height, FlipRows(reinterpret_cast<const Color32*>(decoded), width, height)};
+    stbi_image_free(decoded);
+    return image;
+}
+
+bool Texture2D::LoadImage(std::span<const uint8_t> data, bool markNonReadable) {
+    CheckAlive();
+    std::string error;
+    auto image = DecodeImage(data, &error);
+    if (!image) {
         Log::Warning("the texture '{}' keeps its image: the data could not be decoded as PNG or JPEG ({})", Name(),
-                     data.empty() ? "no data" : stbi_failure_reason());
+                     error);
         return false;
     }
-    pixels_ = FlipRows(reinterpret_cast<const Color32*>(decoded), width, height);
-    stbi_image_free(decoded);
-    SetSize(width, height);
+    pixels_ = std::move(image->pixels);
+    SetSize(image->width, image->height);
     readable_ = !markNonReadable;
     return true;
 }

@@ -2,6 +2,8 @@
 // Where a web request puts the answer body: in memory, or in a file.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,6 +38,30 @@ private:
 // Keeps the body in memory: all of a successful answer (up to the request's answer limit), and of
 // a failed one only its start, as much as an error record needs.
 class DownloadHandlerBuffer final : public DownloadHandler {};
+
+// Keeps the body in memory as a buffer does and, once a successful answer has arrived whole,
+// hands it to `decode` on the web layer's worker thread, so that slow work on it (an image to
+// decode) is done by the time the main thread sees the request done. `decode` runs on that thread:
+// it must use only the body and what it owns, and it holds up the other transfers while it runs.
+// An exception from it fails the request as a data-processing error with its text.
+class DownloadHandlerDecoded final : public DownloadHandler {
+public:
+    using Decode = std::function<std::shared_ptr<void>(std::span<const uint8_t> body)>;
+
+    explicit DownloadHandlerDecoded(Decode decode) : decode_(std::move(decode)) {}
+
+    const Decode& Decoder() const { return decode_; }
+    // What `decode` made of the body, once the request has succeeded; else none.
+    template <typename T>
+    std::shared_ptr<T> Decoded() const {
+        return std::static_pointer_cast<T>(decoded_);
+    }
+
+private:
+    friend class WebRequest;
+    Decode decode_;
+    std::shared_ptr<void> decoded_;
+};
 
 // Writes the body straight into a file, created or truncated when the transfer starts. The folder
 // must exist. When the request fails or is aborted the partial file is removed (a path that is not

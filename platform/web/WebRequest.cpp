@@ -1,5 +1,6 @@
 #include "platform/web/WebRequest.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -56,6 +57,64 @@ void CheckUrl(const std::string& url) {
 
 }  // namespace
 
+namespace detail {
+
+// The requests in flight on one main-thread queue, looked at by one action posted a frame. Main
+// thread only.
+class Poller : public std::enable_shared_from_this<Poller> {
+public:
+    explicit Poller(rx::MainThreadQueuePtr queue) : queue_(std::move(queue)) {}
+
+    // The poller of the scheduler's queue, made when no request is in flight there.
+    static std::shared_ptr<Poller> For(rx::IFrameScheduler& scheduler) {
+        static std::weak_ptr<Poller> current;
+        auto queue = scheduler.Queue();
+        if (auto poller = current.lock(); poller && poller->queue_ == queue) return poller;
+        auto poller = std::make_shared<Poller>(std::move(queue));
+        current = poller;
+        return poller;
+    }
+
+    void Add(WebRequest& request) {
+        requests_.push_back(&request);
+        if (!posted_) Post();
+    }
+
+    void Remove(WebRequest& request) {
+        auto found = std::find(requests_.begin(), requests_.end(), &request);
+        if (found == requests_.end()) return;
+        // While polling, the slot is emptied rather than erased, so that the loop's places hold.
+        if (polling_) *found = nullptr;
+        else requests_.erase(found);
+    }
+
+private:
+    void Post() {
+        posted_ = queue_->Post([weak = weak_from_this()] {
+            if (auto self = weak.lock()) self->PollAll();
+        });
+    }
+
+    // Requests sent while this runs are first looked at in the next frame.
+    void PollAll() {
+        auto self = shared_from_this();  // a callback may let go of the last request
+        posted_ = false;
+        polling_ = true;
+        const size_t count = requests_.size();
+        for (size_t i = 0; i < count; ++i)
+            if (WebRequest* request = requests_[i]) request->Poll();
+        polling_ = false;
+        std::erase(requests_, nullptr);
+        if (!requests_.empty() && !posted_) Post();
+    }
+
+    rx::MainThreadQueuePtr queue_;
+    std::vector<WebRequest*> requests_;  // in the order sent
+    bool posted_ = false, polling_ = false;
+};
+
+}  // namespace detail
+
 // --- WebRequestAsyncOperation ---
 
 bool WebRequestAsyncOperation::IsDone() const { return request_.IsDone(); }
@@ -71,6 +130,10 @@ void WebRequestAsyncOperation::OnCompleted(std::function<void(WebRequest&)> call
     request_.callbacks_.push_back(std::move(callback));
 }
 
+void WebRequestAsyncOperation::OnProgress(std::function<void(float)> callback) {
+    request_.onProgress_ = callback ? std::make_shared<std::function<void(float)>>(std::move(callback)) : nullptr;
+}
+
 // --- WebRequest ---
 
 WebRequest::WebRequest(std::string url, std::string method, std::unique_ptr<UploadHandler> upload,
@@ -82,6 +145,7 @@ WebRequest::WebRequest(std::string url, std::string method, std::unique_ptr<Uplo
 }
 
 WebRequest::~WebRequest() {
+    if (poller_) poller_->Remove(*this);
     // The worker reads the upload handler's bytes until the transfer has stopped.
     if (transfer_ && !done_) detail::AbortTransfer(*transfer_);
 }
@@ -189,12 +253,14 @@ WebRequestAsyncOperation& WebRequest::SendWebRequest() {
     } else if (download_) {
         options.sink = detail::TransferOptions::Sink::Memory;
         options.maxBodyBytes = maxResponseBytes_;
+        if (auto* decoded = dynamic_cast<DownloadHandlerDecoded*>(download_.get())) options.decode = decoded->Decoder();
     }
 
+    auto poller = detail::Poller::For(scheduler);
     transfer_ = detail::StartTransfer(std::move(options));
     sent_ = true;
-    scheduler_ = &scheduler;
-    SchedulePoll();
+    poller_ = std::move(poller);
+    poller_->Add(*this);
     return operation_;
 }
 
@@ -222,12 +288,6 @@ std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) 
     return FindHeader(responseHeaders_, name);
 }
 
-void WebRequest::SchedulePoll() {
-    scheduler_->Post([this, alive = std::weak_ptr<int>(alive_)] {
-        if (alive.lock()) Poll();
-    });
-}
-
 void WebRequest::Poll() {
     if (!done_) {
         auto progress = detail::ReadProgress(*transfer_);
@@ -235,10 +295,21 @@ void WebRequest::Poll() {
         downloadProgress_ = progress.download;
         TakeOutcome();
     }
-    if (done_)
-        DeliverCompletion();
-    else
-        SchedulePoll();
+    std::weak_ptr<int> alive = alive_;
+    if (onProgress_) {
+        // Held while it runs: the listener may replace itself or end the request.
+        auto listener = onProgress_;
+        try {
+            (*listener)(downloadProgress_);
+        } catch (...) {
+            Log::Exception(std::current_exception());
+        }
+        if (alive.expired()) return;
+    }
+    if (!done_) return;
+    poller_->Remove(*this);
+    poller_.reset();
+    DeliverCompletion();
 }
 
 void WebRequest::TakeOutcome() {
@@ -253,6 +324,7 @@ void WebRequest::TakeOutcome() {
     responseHeaders_ = std::move(outcome->responseHeaders);
     finalUrl_ = std::move(outcome->finalUrl);
     if (download_) download_->data_ = std::move(outcome->body);
+    if (auto* decoded = dynamic_cast<DownloadHandlerDecoded*>(download_.get())) decoded->decoded_ = std::move(outcome->decoded);
     if (result_ == WebRequestResult::Success) {
         uploadProgress_ = 1;
         downloadProgress_ = 1;

@@ -20,6 +20,7 @@ namespace korvan::web {
 
 namespace detail {
 class Transfer;
+class Poller;
 }
 
 enum class WebRequestResult {
@@ -44,6 +45,10 @@ public:
     // order added; at once when that has already happened. A request destroyed before then runs
     // none. An exception from a callback is logged and the others still run.
     void OnCompleted(std::function<void(WebRequest&)> callback);
+    // Runs `callback` with the download progress in every frame that looks at the request, from
+    // the frame after sending up to and including the one that first sees it done (before the
+    // completion callbacks). One callback; a later call replaces it, an empty one removes it.
+    void OnProgress(std::function<void(float)> callback);
 
 private:
     friend class WebRequest;
@@ -54,10 +59,11 @@ private:
 // One web request. Main thread only; set it up, send it once, read the outcome when done.
 //
 // Transfers run on a shared worker thread that drives one libcurl multi handle. The main thread
-// sees their state once a frame: from the frame after SendWebRequest(), a poll posted through
-// rx::MainThread() copies the progress and, once the transfer has ended, the outcome and fires the
-// completion callbacks. Between two frames everything read here stays the same. A scheduler that
-// is not stepped never sees a request finish.
+// sees their state once a frame: from the frame after SendWebRequest(), one poll a frame posted
+// through rx::MainThread() looks at every request in flight, in the order sent; it copies each one's
+// progress and, once its transfer has ended, the outcome, and fires its completion callbacks.
+// Between two frames everything read here stays the same. A scheduler that is not stepped never
+// sees a request finish.
 //
 // Destroying a request in flight aborts it; the request must not outlive the main-thread
 // scheduler it was sent on. Redirects are followed (at most 32, to http and https only); TLS peers
@@ -153,7 +159,6 @@ public:
 
 private:
     void EnsureNotSent(const char* what) const;
-    void SchedulePoll();
     void Poll();
     void TakeOutcome();
     void DeliverCompletion();
@@ -167,9 +172,10 @@ private:
 
     WebRequestAsyncOperation operation_{*this};
     std::shared_ptr<detail::Transfer> transfer_;
-    rx::IFrameScheduler* scheduler_ = nullptr;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // posted polls hold it weakly
+    std::shared_ptr<detail::Poller> poller_;  // while in flight
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // tells a callback's caller the request went
     std::vector<std::function<void(WebRequest&)>> callbacks_;
+    std::shared_ptr<std::function<void(float)>> onProgress_;
     bool sent_ = false, done_ = false, delivered_ = false;
 
     WebRequestResult result_ = WebRequestResult::InProgress;
@@ -182,6 +188,7 @@ private:
     float uploadProgress_ = 0, downloadProgress_ = 0;
 
     friend class WebRequestAsyncOperation;
+    friend class detail::Poller;
 };
 
 }  // namespace korvan::web

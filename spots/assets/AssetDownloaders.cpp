@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <stdexcept>
 
 #include "platform/crypto/Hash.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
+#include "platform/render/DecodedImage.h"
 #include "platform/rx/Operators.h"
 #include "platform/rx/Sharing.h"
 #include "spots/assets/AssetDownloaderUtils.h"
@@ -85,17 +88,40 @@ rx::Observable<std::shared_ptr<ByteArray>> BytesDownloader::DownloadAsset(const 
     return AssetDownloaderUtils::AddWebrequestErrorHandling(routine, uri).Share();
 }
 
+namespace {
+
+// An image decoded on the web layer's worker, or why the body is none.
+struct DecodedBody {
+    std::optional<render::DecodedImage> image;
+    std::string error;
+};
+
+std::unique_ptr<web::WebRequest> ImageRequest(const std::string& uri) {
+    auto decode = [](std::span<const uint8_t> body) {
+        auto decoded = std::make_shared<DecodedBody>();
+        decoded->image = render::DecodeImage(body, &decoded->error);
+        return std::shared_ptr<void>(std::move(decoded));
+    };
+    return std::make_unique<web::WebRequest>(uri, "GET", nullptr, std::make_unique<web::DownloadHandlerDecoded>(decode));
+}
+
+}  // namespace
+
 rx::Observable<std::shared_ptr<render::Texture2D>> Texture2DDownloader::DownloadAsset(
     const std::string& uri, std::function<void(float)> progress) {
     auto routine = detail::WebAssetDownload<render::Texture2D>(
-        [uri] { return web::WebRequest::Get(uri); },
+        [uri] { return ImageRequest(uri); },
         [uri, readable = readable_](web::WebRequest& request) {
-            auto texture = std::make_shared<render::Texture2D>(2, 2, render::TextureFormat::RGBA32, true);
-            if (!texture->LoadImage(request.Data(), !readable)) {
-                texture->Destroy();
+            auto* handler = static_cast<web::DownloadHandlerDecoded*>(request.GetDownloadHandler());
+            auto decoded = handler->Decoded<DecodedBody>();
+            if (!decoded || !decoded->image)
                 throw std::runtime_error("the body of " + AssetDownloaderUtils::StripQueryFromUri(uri) +
-                                         " is not a PNG or JPEG image");
-            }
+                                         " is not a PNG or JPEG image (" +
+                                         (decoded ? decoded->error : std::string("not decoded")) + ")");
+            const render::DecodedImage& image = *decoded->image;
+            auto texture = std::make_shared<render::Texture2D>(image.width, image.height, render::TextureFormat::RGBA32, true);
+            texture->SetPixels32(image.pixels);
+            if (!readable) texture->Apply(false, true);
             return texture;
         },
         std::move(progress));

@@ -1,5 +1,6 @@
 #pragma once
-// The routine under every web downloader: one request per subscription, watched once a frame.
+// The routine under every web downloader: one request per subscription, told by the request when
+// it is done.
 
 #include <exception>
 #include <functional>
@@ -9,7 +10,6 @@
 #include "backend/http/WebRequestErrorException.h"
 #include "core/reactive/SingleTaskSubject.h"
 #include "platform/engine/Application.h"
-#include "platform/rx/FrameOperators.h"
 #include "platform/rx/SerialDisposable.h"
 #include "platform/web/WebRequest.h"
 
@@ -28,48 +28,41 @@ rx::Observable<std::shared_ptr<TAsset>> WebAssetDownload(
     std::function<std::shared_ptr<TAsset>(web::WebRequest&)> buildResult, std::function<void(float)> progress) {
     using Value = std::shared_ptr<TAsset>;
     return rx::Observable<Value>::Create([makeRequest, buildResult, progress](const rx::ObserverPtr<Value>& observer) {
-        struct Running {
-            std::unique_ptr<web::WebRequest> request;
-            SerialDisposable frames;
-        };
-        auto running = std::make_shared<Running>();
+        // Held by the subscription; the completion callback takes the request out when it runs.
+        auto running = std::make_shared<std::unique_ptr<web::WebRequest>>();
         try {
-            running->request = makeRequest();
-            running->request->SendWebRequest();
+            *running = makeRequest();
+            auto& operation = (*running)->SendWebRequest();
+            if (progress) operation.OnProgress(progress);
+            operation.OnCompleted([weak = std::weak_ptr(running), observer, buildResult](web::WebRequest&) {
+                auto self = weak.lock();
+                if (!self || !*self) return;
+                // Ends with this callback; the request is done, so that aborts nothing.
+                std::shared_ptr<web::WebRequest> request = std::move(*self);
+                const bool failed = !request->Error().empty() || request->Result() != web::WebRequestResult::Success;
+                if (failed) {
+                    if (engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable)
+                        observer->OnError(std::make_exception_ptr(NoInternetConnectionException()));
+                    else
+                        observer->OnError(std::make_exception_ptr(WebRequestErrorException(request)));
+                    return;
+                }
+                Value result;
+                try {
+                    result = buildResult(*request);
+                } catch (...) {
+                    observer->OnError(std::current_exception());
+                    return;
+                }
+                observer->OnNext(result);
+                observer->OnCompleted();
+            });
         } catch (...) {
+            running->reset();
             observer->OnError(std::current_exception());
             return Disposable::Empty();
         }
-        std::weak_ptr<Running> weak = running;
-        running->frames.Set(rx::EveryUpdate().Subscribe([weak, observer, buildResult, progress](int64_t) {
-            auto self = weak.lock();
-            if (!self || !self->request) return;
-            if (progress) progress(self->request->DownloadProgress());
-            if (!self->request->IsDone()) return;
-            std::shared_ptr<web::WebRequest> request = std::move(self->request);
-            self->frames.Dispose();
-            const bool failed = !request->Error().empty() || request->Result() != web::WebRequestResult::Success;
-            if (failed) {
-                if (engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable)
-                    observer->OnError(std::make_exception_ptr(NoInternetConnectionException()));
-                else
-                    observer->OnError(std::make_exception_ptr(WebRequestErrorException(request)));
-                return;
-            }
-            Value result;
-            try {
-                result = buildResult(*request);
-            } catch (...) {
-                observer->OnError(std::current_exception());
-                return;
-            }
-            observer->OnNext(result);
-            observer->OnCompleted();
-        }));
-        return Disposable::Create([running] {
-            running->frames.Dispose();
-            running->request.reset();
-        });
+        return Disposable::Create([running] { running->reset(); });
     });
 }
 

@@ -565,7 +565,21 @@ private:
             outcome.body.resize(kFailedBodyKeptBytes);
             outcome.body.shrink_to_fit();
         }
+        if (outcome.result == WebRequestResult::Success && t.options.decode) Decode(t, outcome);
         Finish(t, std::move(outcome));
+    }
+
+    static void Decode(Transfer& t, TransferOutcome& outcome) {
+        try {
+            outcome.decoded = t.options.decode(std::span<const uint8_t>(
+                reinterpret_cast<const uint8_t*>(outcome.body.data()), outcome.body.size()));
+        } catch (const std::exception& error) {
+            outcome.result = WebRequestResult::DataProcessingError;
+            outcome.error = fmt::format("The answer could not be decoded: {}", error.what());
+        } catch (...) {
+            outcome.result = WebRequestResult::DataProcessingError;
+            outcome.error = "The answer could not be decoded";
+        }
     }
 
     void Fail(Transfer& t, WebRequestResult result, std::string error) {

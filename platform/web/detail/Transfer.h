@@ -6,7 +6,9 @@
 // the request's thread only reads progress, takes the finished outcome, or aborts.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <optional>
 #include <string>
 
@@ -36,6 +38,8 @@ struct TransferOptions {
     std::string sinkPath;
     // Memory sink: the largest successful answer body kept, in bytes; 0: no limit.
     int64_t maxBodyBytes = 0;
+    // Memory sink: run on the worker over the body of a success; its result goes to the outcome.
+    std::function<std::shared_ptr<void>(std::span<const uint8_t>)> decode;
 };
 
 // The most of a failed answer's body that is kept: enough for an error record, never the rest of
@@ -51,6 +55,7 @@ struct TransferOutcome {
     std::string finalUrl;
     bool connected = false;  // a connection to the server was made
     bool redirectRefused = false;  // a redirect led to a scheme that is not followed
+    std::shared_ptr<void> decoded;  // what TransferOptions::decode made of a success's body
 };
 
 struct TransferProgress {
