@@ -118,9 +118,9 @@ rx::Observable<std::shared_ptr<render::Texture2D>> Texture2DDownloader::Download
                 throw std::runtime_error("the body of " + AssetDownloaderUtils::StripQueryFromUri(uri) +
                                          " is not a PNG or JPEG image (" +
                                          (decoded ? decoded->error : std::string("not decoded")) + ")");
-            const render::DecodedImage& image = *decoded->image;
+            render::DecodedImage& image = *decoded->image;
             auto texture = std::make_shared<render::Texture2D>(image.width, image.height, render::TextureFormat::RGBA32, true);
-            texture->SetPixels32(image.pixels);
+            texture->SwapPixels32(std::move(image.pixels));
             if (!readable) texture->Apply(false, true);
             return texture;
         },
