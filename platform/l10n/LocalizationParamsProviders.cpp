@@ -17,6 +17,10 @@ void LocalizationParamsProviders::AddFirst(ILocalizationParamsProvider* provider
     if (provider) Providers().insert(Providers().begin(), provider);
 }
 
+void LocalizationParamsProviders::AddLast(ILocalizationParamsProvider* provider) {
+    if (provider) Providers().push_back(provider);
+}
+
 void LocalizationParamsProviders::Remove(ILocalizationParamsProvider* provider) {
     auto& providers = Providers();
     providers.erase(std::remove(providers.begin(), providers.end(), provider), providers.end());

@@ -20,6 +20,8 @@ class LocalizationParamsProviders {
 public:
     // Puts `provider` in front of the others; the list does not own it.
     static void AddFirst(ILocalizationParamsProvider* provider);
+    // Puts `provider` behind the others.
+    static void AddLast(ILocalizationParamsProvider* provider);
     static void Remove(ILocalizationParamsProvider* provider);
     // The first answer of the providers, in list order.
     static std::optional<std::string> GetParameterValue(std::string_view param);

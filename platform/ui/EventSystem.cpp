@@ -69,6 +69,18 @@ const PointerEventData* EventSystem::Pointer(int pointerId) const {
     return it == pointers_.end() ? nullptr : &it->second;
 }
 
+namespace {
+int& BackKeyHolds() {
+    static int holds = 0;
+    return holds;
+}
+}  // namespace
+
+DisposablePtr EventSystem::HoldBackKey() {
+    ++BackKeyHolds();
+    return Disposable::Create([] { --BackKeyHolds(); });
+}
+
 void EventSystem::Process() {
     for (const engine::Touch& touch : engine::Input::Touches()) ProcessTouch(touch);
 
@@ -79,7 +91,7 @@ void EventSystem::Process() {
         engine::GameObject* selected = selected_.Get();
         IEditingHandler* editing = selected ? FindHandler<IEditingHandler>(*selected) : nullptr;
         if (editing && editing->IsEditing()) editing->EndEditing();
-        else backPressed_.Invoke();
+        else if (BackKeyHolds() == 0) backPressed_.Invoke();
     }
 }
 

@@ -101,6 +101,9 @@ public:
     // Raised in the input phase when the back key (Escape) is released, unless a field was being
     // edited: then that edit ends instead.
     engine::IEvent<>& BackPressed() { return backPressed_; }
+    // While any hold lasts (a modal dialog on screen) the back key is taken: BackPressed is not
+    // raised. Disposing the result ends the hold.
+    [[nodiscard]] static DisposablePtr HoldBackKey();
 
     // Sends `call` to the T handlers of `target` itself, or (upward) of the first object with one.
     template <class T>

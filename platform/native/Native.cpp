@@ -1,0 +1,68 @@
+#include "platform/native/Native.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Runtime.h"
+#include "platform/native/desktop/DesktopServices.h"
+#include "platform/native/desktop/DrawnAlerts.h"
+
+namespace korvan::native {
+namespace {
+
+struct Services {
+    std::shared_ptr<IAlerts> alerts;
+    std::shared_ptr<IUrlOpener> urls;
+    std::shared_ptr<IClipboard> clipboard;
+    std::shared_ptr<IWebViews> webViews;
+    std::shared_ptr<IDevicePermissions> permissions;
+    std::weak_ptr<int> alive;  // expires with the runtime the services were set for
+    DisposablePtr hook;
+};
+
+// The services of the current runtime; a new runtime starts from the desktop ones.
+Services& Current() {
+    static Services services;
+    if (engine::Runtime::HasCurrent() && (services.alive.expired() || !services.hook)) {
+        services = Services{};
+        auto token = std::make_shared<int>(0);
+        services.alive = token;
+        services.hook = engine::Runtime::Current().OnFrame(rx::FramePhase::EndOfFrame, [token] {});
+    }
+    return services;
+}
+
+template <class T, class Make>
+T& Get(std::shared_ptr<T>& slot, Make make) {
+    if (!slot) slot = make();
+    return *slot;
+}
+
+}  // namespace
+
+IAlerts& Native::Alerts() {
+    return Get(Current().alerts, [] { return std::make_shared<DrawnAlerts>(); });
+}
+IUrlOpener& Native::Urls() {
+    return Get(Current().urls, [] { return std::make_shared<DesktopUrlOpener>(); });
+}
+IClipboard& Native::Clipboard() {
+    return Get(Current().clipboard, [] { return std::make_shared<MemoryClipboard>(); });
+}
+IWebViews& Native::WebViews() {
+    return Get(Current().webViews, [] { return std::make_shared<DesktopWebViews>(); });
+}
+IDevicePermissions& Native::Permissions() {
+    return Get(Current().permissions, []() -> std::shared_ptr<IDevicePermissions> {
+        if (engine::Application::IsEditor()) return std::make_shared<EditorDevicePermissions>();
+        return std::make_shared<SilentDevicePermissions>();
+    });
+}
+
+void Native::SetAlerts(std::shared_ptr<IAlerts> alerts) { Current().alerts = std::move(alerts); }
+void Native::SetUrls(std::shared_ptr<IUrlOpener> urls) { Current().urls = std::move(urls); }
+void Native::SetClipboard(std::shared_ptr<IClipboard> clipboard) { Current().clipboard = std::move(clipboard); }
+void Native::SetWebViews(std::shared_ptr<IWebViews> webViews) { Current().webViews = std::move(webViews); }
+void Native::SetPermissions(std::shared_ptr<IDevicePermissions> permissions) {
+    Current().permissions = std::move(permissions);
+}
+
+}  // namespace korvan::native

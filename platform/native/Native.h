@@ -1,0 +1,33 @@
+#pragma once
+// The native services of the running engine: the desktop implementations unless a test or a
+// platform build put others in place. Each setting lasts until the runtime ends; the next
+// runtime starts with the desktop ones again. Main thread only.
+
+#include <memory>
+
+#include "platform/native/Alerts.h"
+#include "platform/native/Clipboard.h"
+#include "platform/native/DevicePermissions.h"
+#include "platform/native/Urls.h"
+#include "platform/native/WebView.h"
+
+namespace korvan::native {
+
+class Native {
+public:
+    static IAlerts& Alerts();
+    static IUrlOpener& Urls();
+    static IClipboard& Clipboard();
+    static IWebViews& WebViews();
+    // SilentDevicePermissions, or EditorDevicePermissions in the development environment.
+    static IDevicePermissions& Permissions();
+
+    // None: the desktop implementation again.
+    static void SetAlerts(std::shared_ptr<IAlerts> alerts);
+    static void SetUrls(std::shared_ptr<IUrlOpener> urls);
+    static void SetClipboard(std::shared_ptr<IClipboard> clipboard);
+    static void SetWebViews(std::shared_ptr<IWebViews> webViews);
+    static void SetPermissions(std::shared_ptr<IDevicePermissions> permissions);
+};
+
+}  // namespace korvan::native
