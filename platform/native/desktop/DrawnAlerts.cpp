@@ -21,6 +21,7 @@ const Color kPanel{0.97f, 0.97f, 0.97f, 1};
 const Color kTitle{0.08f, 0.08f, 0.08f, 1};
 const Color kMessage{0.25f, 0.25f, 0.25f, 1};
 const Color kButton{0.13f, 0.45f, 0.9f, 1};
+const Color kButtonPressed{0.09f, 0.32f, 0.66f, 1};
 const Color kButtonText{1, 1, 1, 1};
 
 // A system dialog shows right-to-left text in display order; our texts come without that fix.
@@ -131,6 +132,10 @@ AlertId DrawnAlerts::Build(const Alert& alert, bool busy) {
             image->SetColor(kButton);
             auto widget = object->AddComponent<ui::Button>();
             widget->SetTargetGraphic(image.Get());
+            ui::Selectable::Colors colors = widget->GetColors();
+            colors.normal = colors.highlighted = colors.selected = kButton;
+            colors.pressed = kButtonPressed;
+            widget->SetColors(colors);
             AddLabel(rect, "Text", button.Text, unit * 0.9f, kButtonText, 0, 0, buttonWidth, buttonHeight);
             auto action = button.Action;
             // The subscription lives with the button's object; pressing destroys the alert.

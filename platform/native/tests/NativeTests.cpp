@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 namespace korvan::native {
 namespace {
@@ -90,7 +91,9 @@ TEST(NativeFakes, ScriptedAlertAnswersOnTheNextFrameActionBeforeDismissed) {
     fakes::FakeNative fake;
     std::vector<std::string> order;
     fake.alerts->Script(AlertButtonRole::Positive);
-    Alert alert{"Title", "Body"};
+    Alert alert;
+    alert.Title = "Title";
+    alert.Message = "Body";
     alert.AddButton(AlertButtonRole::Neutral, "Cancel", [&] { order.push_back("cancel"); })
         .AddButton(AlertButtonRole::Positive, "Settings", [&] { order.push_back("settings"); })
         .OnDismissed([&] { order.push_back("dismissed"); });
@@ -141,7 +144,9 @@ struct DrawnAlertTest : ::testing::Test {
 
 TEST_F(DrawnAlertTest, ButtonClickedRunsItsActionThenDismissedAndTheAlertGoes) {
     DrawnAlerts alerts;
-    Alert alert{"Microphone", "Allow the microphone in the settings."};
+    Alert alert;
+    alert.Title = "Microphone";
+    alert.Message = "Allow the microphone in the settings.";
     alert.AddButton(AlertButtonRole::Neutral, "Not now", [&] { order.push_back("not now"); })
         .AddButton(AlertButtonRole::Positive, "Settings", [&] { order.push_back("settings"); })
         .OnDismissed([&] { order.push_back("dismissed"); });
@@ -153,7 +158,7 @@ TEST_F(DrawnAlertTest, ButtonClickedRunsItsActionThenDismissedAndTheAlertGoes) {
     EXPECT_EQ(HitAt(left), "Button 0");
     EXPECT_EQ(HitAt(right), "Button 1");
     EXPECT_EQ(HitAt(outside), "Dimmer");
-    const auto path = runtime.PersistentDataPath() + "/alert.png";
+    const auto path = engine::Application::PersistentDataPath() + "/alert.png";
     ASSERT_TRUE(ui::UiSystem::Current().Framebuffer().SavePNG(path));
     render::Texture2D png(1, 1);
     ASSERT_TRUE(png.LoadImage(engine::Files::ReadAllBytes(path)));
@@ -188,7 +193,9 @@ TEST_F(DrawnAlertTest, ButtonClickedRunsItsActionThenDismissedAndTheAlertGoes) {
 
 TEST_F(DrawnAlertTest, DismissByCodeRunsOnlyDismissedAndNewerAlertsLieOnTop) {
     DrawnAlerts alerts;
-    Alert first{"First", ""};
+    Alert first;
+    first.Title = "First";
+    first.Message = "";
     first.AddButton(AlertButtonRole::Positive, "OK", [&] { order.push_back("first ok"); });
     first.OnDismissed([&] { order.push_back("first dismissed"); });
     const AlertId firstId = alerts.Show(std::move(first));
