@@ -6,6 +6,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/l10n/TermStore.h"
 #include "platform/rx/FrameOperators.h"
+#include "platform/rx/Operators.h"
 #include "platform/rx/TimeOperators.h"
 
 namespace korvan::app {

@@ -8,14 +8,17 @@
 #include "app/l10n/AppLanguagesController.h"
 #include "app/l10n/AppLocalizationProvider.h"
 #include "app/l10n/AppTerms.h"
+#include "app/l10n/CountFormat.h"
 #include "app/l10n/LocalizationUtils.h"
 #include "app/l10n/ShortLivedLocalizationParam.h"
+#include "backend/records/ICompanyInfo.h"
 #include "backend/seams/AppCommands.h"
 #include "core/data/HoloPresenterSpotResponse.h"
 #include "core/data/Text3DSpotResponse.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/l10n/TermStore.h"
 #include "platform/native/fakes/FakeNative.h"
+#include "platform/rx/Operators.h"
 #include "platform/rx/Subject.h"
 #include "platform/testing/TestRuntime.h"
 
@@ -30,8 +33,11 @@ constexpr const char* kTerms = R"({
   "terms": {
     "Welcome": {"en": "Welcome to {[app-language]}", "ar": "مرحبا 12"},
     "Scale-Holopresenter-Spot-Format-Prefix": {"en": "Height", "de": "Höhe"},
-    "Scale-Text3D-Spot-Format-Prefix": {"en": " Height "},
-    "Scale-GLTF-Spot-Format-Prefix": {"en": ""}
+    "Scale-Text3D-Spot-Format-Prefix": {"en": " Height"},
+    "Scale-GLTF-Spot-Format-Prefix": {"en": ""},
+    "Size-Abbreviation-Thousand": {"en": "{[size]}K"},
+    "Size-Abbreviation-Million": {"en": "{[size]}M", "de": "{[size]} Mio."},
+    "Company-SubscribersCount": {"en": "{[company-subscribers-count]} subscribers", "ar": "{[company-subscribers-count]} مشترك"}
   }
 })";
 
@@ -121,6 +127,41 @@ TEST_F(LocalizationTest, ScaleLabelsCarryTheLocalisedPrefixAndTheCultureFormat) 
     EXPECT_EQ(provider.GetGltfScaleString(0.354f), "35cm");  // an empty prefix leaves no blank
 }
 
+struct Company final : ICompanyInfo {
+    int32_t subscribers = 0;
+    std::string text;
+    Guid Uuid() const override { return {}; }
+    const std::string& Name() const override { return text; }
+    const std::string& Descriptor() const override { return text; }
+    const std::string& LogoUrl() const override { return text; }
+    int32_t SubscribersCount() const override { return subscribers; }
+    bool IsSubscribed() const override { return false; }
+    bool AreNotificationsEnabled() const override { return false; }
+};
+
+TEST_F(LocalizationTest, CountsShortenToThousandsAndMillions) {
+    struct Case {
+        int count;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0"},           {999, "999"},         {1000, "1K"},          {1250, "1.3K"},
+                          {99949, "99.9K"},   {99999, "100K"},      {100999, "100K"},      {999999, "999K"},
+                          {1000000, "1M"},    {1550000, "1.6M"},    {99999999, "100M"},    {123456789, "123M"}};
+    for (const auto& c : cases) EXPECT_EQ(FeedCardsUtility::FormatCount(c.count, true), c.text) << c.count;
+    TermStore::SetCurrentLanguageCode("de");
+    EXPECT_EQ(FeedCardsUtility::FormatCount(1550000, true), "1,6 Mio.");
+
+    Company company;
+    company.subscribers = 12500;
+    TermStore::SetCurrentLanguageCode("en");
+    EXPECT_EQ(CompanyInfoUtility::FormatSubscribersCount(company, true), "12.5K subscribers");
+    TermStore::SetCurrentLanguageCode("ar");
+    EXPECT_NE(CompanyInfoUtility::FormatSubscribersCount(company, false),
+              CompanyInfoUtility::FormatSubscribersCount(company, true));
+    EXPECT_EQ(LocalizationUtils::LocalizeTermForAlert("Company-SubscribersCount"),
+              "{[company-subscribers-count]} مشترك") << "the parameter is gone after the call";
+}
+
 class RecordingCurtain final : public ILanguageSwitchCurtain {
 public:
     std::vector<std::string> calls;
@@ -140,9 +181,12 @@ struct LanguagesControllerTest : LocalizationTest {
     DisposablePtr refreshAction;
 
     LanguagesControllerTest() {
+        // The store has not been told a language yet: it follows the device's.
+        TermStore::ResetForTests();
+        TermStore::AddSource(l10n::TermSource::FromJson(kTerms, std::string(kAppTermSourceName)));
         refreshAction = commands->RefreshFeeds->Subscribe([this](const rx::Unit&) {
             ++refreshes;
-            return refresh.AsObservable().Take(1);
+            return rx::Observable<rx::Unit>(refresh).Take(1);
         });
     }
     ~LanguagesControllerTest() override {
