@@ -12,6 +12,7 @@ void AppDeviceServicesInstaller::InstallBindings() {
     auto& container = Container();
     container.Bind<AppLanguages>().AsSingle().NonLazy();
     container.Bind<AppDevicePrefs, korvan::AppDevicePrefs>().To<AppDevicePrefs>().AsSingle().NonLazy();
+    container.Bind<AppLanguagesController>().AsSingle().NonLazy();
     container.Rebind<ILocalizationProvider>().To<AppLocalizationProvider>().AsSingle();
 }
 

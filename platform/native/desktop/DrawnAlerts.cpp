@@ -92,7 +92,7 @@ AlertId DrawnAlerts::Build(const Alert& alert, bool busy) {
     auto root = ui::MakeUiObject("Native Alert");
     auto canvas = root->AddComponent<ui::Canvas>();
     // Newer alerts above older ones, all above the app's canvases.
-    canvas->SetSortingOrder(kSortingOrder + static_cast<int>(open_.size()));
+    canvas->SetSortingOrder(kSortingOrder + static_cast<int>(id % 10000));
     auto& rootRect = ui::RectOf(*root);
 
     auto dimmerObject = ui::MakeUiObject("Dimmer", &rootRect);

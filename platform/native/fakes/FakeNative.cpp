@@ -28,7 +28,9 @@ AlertId FakeAlerts::Show(Alert alert) {
     if (!script_.empty()) {
         auto choice = script_.front();
         script_.pop_front();
-        rx::MainThread().Post([this, id, choice] { Answer(id, choice); });
+        rx::MainThread().Post([weak = weak_from_this(), id, choice] {
+            if (auto self = weak.lock()) self->Answer(id, choice);
+        });
     }
     return id;
 }

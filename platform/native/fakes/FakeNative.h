@@ -19,7 +19,7 @@ using Journal = std::vector<std::string>;
 
 std::string_view ToString(AlertButtonRole role);
 
-class FakeAlerts final : public IAlerts {
+class FakeAlerts final : public IAlerts, public std::enable_shared_from_this<FakeAlerts> {
 public:
     explicit FakeAlerts(std::shared_ptr<Journal> journal) : journal_(std::move(journal)) {}
 
