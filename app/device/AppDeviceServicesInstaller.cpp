@@ -4,6 +4,7 @@
 #include "app/l10n/AppLanguages.h"
 #include "app/l10n/AppLanguagesController.h"
 #include "app/l10n/AppLocalizationProvider.h"
+#include "backend/seams/AppCommands.h"
 #include "platform/di/DiContainer.h"
 
 namespace korvan::app {
