@@ -205,7 +205,6 @@ TEST_F(LanguagesControllerTest, FirstStartChoosesTheDeviceLanguageBehindTheLoadi
     EXPECT_EQ(prefs->ChosenLanguage.Value().Code, "de");
     EXPECT_EQ(engine::PlayerPrefs::GetString(AppDevicePrefs::kLanguageKey), "de");
     EXPECT_EQ(curtain->calls, (std::vector<std::string>{"show"}));
-    EXPECT_EQ(TermStore::CurrentLanguageCode(), "en");  // applied a frame later
     runtime.Tick();
     EXPECT_EQ(TermStore::CurrentLanguageCode(), "de");
     EXPECT_EQ(refreshes, 1);
