@@ -31,7 +31,8 @@ void BackendAppBackendInstaller::InstallBindings() {
         })
         .AsSingle()
         .NonLazy();
-    container.Bind<AppBackendUserModel>().AsSingle().NonLazy();
+    // The app shell binds its fuller user model under this type too; then that one is used.
+    container.Bind<AppBackendUserModel>().AsSingle().NonLazy().IfNotBound();
     container.BindInterfacesTo<LoadCategoriesController>().AsSingle().NonLazy();
 
     container.Bind<IClearableRepository, FeedCardsRepository>().To<FeedCardsRepository>().AsSingle().NonLazy();

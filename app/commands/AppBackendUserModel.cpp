@@ -1,0 +1,10 @@
+#include "app/commands/AppBackendUserModel.h"
+
+namespace korvan::app {
+
+AppBackendUserModel::AppBackendUserModel()
+    : UserId(rx::MapProperty(UserProfile.AsReadOnly(), [](const std::shared_ptr<UserProfileResponse>& profile) {
+          return profile ? profile->Uuid() : Guid::Empty();
+      })) {}
+
+}  // namespace korvan::app

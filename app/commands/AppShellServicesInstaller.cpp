@@ -1,0 +1,32 @@
+#include "app/commands/AppShellServicesInstaller.h"
+
+#include "app/commands/AppBackendUserModel.h"
+#include "app/commands/AppCommands.h"
+#include "app/debug/AppDebugConsole.h"
+#include "app/navigation/AppBackController.h"
+#include "app/navigation/AppNavigation.h"
+#include "app/pages/AppPagesController.h"
+#include "app/pages/DetailPageVisits.h"
+#include "app/restricted/AppRestrictedContentController.h"
+#include "platform/di/DiContainer.h"
+
+namespace korvan::app {
+
+void AppShellServicesInstaller::InstallBindings() {
+    auto& container = Container();
+    container.Bind<AppDebugConsole>().FromOwnedInstance(std::make_shared<AppDebugConsole>(debugConsoleEnabled_));
+    container.Bind<AppCommands, korvan::AppCommands>().To<AppCommands>().AsSingle().NonLazy();
+    container.Bind<AppBackendUserModel, korvan::AppBackendUserModel>().To<AppBackendUserModel>().AsSingle().NonLazy();
+    container.Bind<AppNavigation>().AsSingle().NonLazy();
+    container.Bind<AppBackCommandStack>().AsSingle().NonLazy();
+    container.Bind<AppBackController>().AsSingle().NonLazy();
+    container.Bind<AndroidBackButtonHandler>().AsSingle().NonLazy();
+    container.Bind<AppRestrictedContentAnalytics>().AsSingle().NonLazy();
+    container.Bind<AppRestrictedContentIdentityVerifier>().AsSingle().NonLazy();
+    container.Bind<AppRestrictedContentErrorMessenger>().AsSingle().NonLazy();
+    container.Bind<AppRestrictedContentController>().AsSingle().NonLazy();
+    container.Bind<AppPagesController>().AsSingle().NonLazy();
+    container.Bind<AppExternalPagesController>().AsSingle().NonLazy();
+}
+
+}  // namespace korvan::app

@@ -1,0 +1,22 @@
+#pragma once
+// Binds the app shell's project-level services in the order they depend on each other: the debug
+// console, the command hub and the user model (each also under the backend client's seam type),
+// the page stack, back handling, the restricted-content services, the page controller and the
+// external pages. All single and created eagerly. Expects IAnalyticsReporter and
+// IAppBackendService in the container (or a parent) and runs before the backend's
+// BackendAppBackendInstaller, which then keeps this user model.
+
+#include "platform/di/Installer.h"
+
+namespace korvan::app {
+
+class AppShellServicesInstaller final : public di::Installer {
+public:
+    explicit AppShellServicesInstaller(bool debugConsoleEnabled = false) : debugConsoleEnabled_(debugConsoleEnabled) {}
+    void InstallBindings() override;
+
+private:
+    bool debugConsoleEnabled_;
+};
+
+}  // namespace korvan::app

@@ -1,0 +1,58 @@
+// The app shell's services as their installer binds them, beside the backend client's state.
+
+#include <gtest/gtest.h>
+
+#include "app/commands/AppShellServicesInstaller.h"
+#include "app/pages/AppPagesController.h"
+#include "app/tests/AppTestSupport.h"
+#include "backend/installers/BackendAppBackendInstaller.h"
+#include "backend/seams/AppDevicePrefs.h"
+#include "backend/tests/endpoints/EndpointSupport.h"
+#include "platform/di/DiContainer.h"
+
+namespace korvan::app {
+namespace {
+
+class AppShellServicesTest : public backendtests::EndpointTest {
+protected:
+    void Build(bool debugConsole) {
+        container->Bind<IAnalyticsReporter>().FromInstance(
+            std::static_pointer_cast<IAnalyticsReporter>(std::make_shared<testsupport::RecordingAnalyticsReporter>()));
+        container->Bind<IAppBackendService>().FromInstance(std::static_pointer_cast<IAppBackendService>(service_));
+        container->Bind<korvan::AppDevicePrefs>().FromInstance(std::make_shared<korvan::AppDevicePrefs>());
+        container->Install<AppShellServicesInstaller>(debugConsole);
+        container->Install<BackendAppBackendInstaller>();
+        container->ResolveRoots();
+        container->Initialize();
+    }
+    ~AppShellServicesTest() override { container->Dispose(); }
+
+    std::shared_ptr<di::DiContainer> container = di::DiContainer::Create();
+};
+
+TEST_F(AppShellServicesTest, TheSeamsResolveToTheAppsOwnObjects) {
+    Build(false);
+    auto commands = container->Resolve<AppCommands>();
+    EXPECT_EQ(container->Resolve<korvan::AppCommands>().get(), static_cast<korvan::AppCommands*>(commands.get()));
+    auto user = container->Resolve<AppBackendUserModel>();
+    EXPECT_EQ(container->Resolve<korvan::AppBackendUserModel>().get(), static_cast<korvan::AppBackendUserModel*>(user.get()));
+    EXPECT_FALSE(commands->OpenDebugPage.Execute());
+
+    // Wired together: a page command pushes an entry, Back takes it away.
+    auto navigation = container->Resolve<AppNavigation>();
+    commands->OpenSpaceCodeSearch.Execute("1234");
+    ASSERT_EQ(navigation->PageStack().Count(), 1);
+    EXPECT_EQ(navigation->TopPage()->ToString(), "[AppNavigationPage: CodeSearch, payload:1234]");
+    commands->Back->Execute();
+    EXPECT_EQ(navigation->PageStack().Count(), 0);
+}
+
+TEST_F(AppShellServicesTest, AnEnabledConsoleLetsTheDebugPageOpen) {
+    Build(true);
+    auto commands = container->Resolve<AppCommands>();
+    EXPECT_TRUE(commands->OpenDebugPage.Execute());
+    EXPECT_EQ(container->Resolve<AppNavigation>()->TopPage()->Page(), AppPages::Debug);
+}
+
+}  // namespace
+}  // namespace korvan::app
