@@ -52,6 +52,8 @@ void AppPageCanvas::Start() {
     }
 }
 
+void AppPageCanvas::OnDestroy() { tween::Tweens::KillTarget(this); }
+
 void AppPageCanvas::OnTopChanged(bool isTop) {
     auto* canvas = dynamic_cast<ui::Canvas*>(canvas_.Get());
     auto* group = dynamic_cast<ui::CanvasGroup*>(group_.Get());

@@ -41,6 +41,7 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void OnTopChanged(bool isTop);

@@ -6,6 +6,7 @@
 #include "app/debug/AppDebugConsole.h"
 #include "app/l10n/LocalizationUtils.h"
 #include "app/pages/AppPagesController.h"
+#include "app/pages/AppPagesInstaller.h"
 #include "app/pages/AppPagesViewsController.h"
 #include "app/pages/DetailPageVisits.h"
 #include "app/pages/PageCanvas.h"
@@ -13,6 +14,8 @@
 #include "backend/records/CompanyPageResponse.h"
 #include "backend/records/FeedResponse.h"
 #include "backend/tests/endpoints/EndpointSupport.h"
+#include "platform/di/DiContainer.h"
+#include "platform/di/GameObjectContext.h"
 #include "platform/native/fakes/FakeNative.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -306,6 +309,56 @@ TEST_F(PagesTest, OutsidePagesOpenTheirLocalisedAddresses) {
                              "Settings-RestrictedContentGuidelines-Url"})
         expected.push_back(LocalizationUtils::LocalizeTermForURL(term));
     EXPECT_EQ(fake.urls->Opened(), expected);
+}
+
+}  // namespace
+}  // namespace korvan::app
+
+namespace korvan::app {
+namespace {
+
+TEST_F(PagesTest, TheInstallerRefusesMissingTemplatesAndBuildsViewsFromThem) {
+    auto pageCanvas = ui::MakeUiObject("page canvas");
+    pageCanvas->AddComponent<ui::Canvas>();
+    auto settings = std::make_shared<AppPagesSettings>();
+    auto scene = di::DiContainer::Create();
+    try {
+        scene->Install<AppPagesInstaller>(settings, std::make_shared<FeedPageSettings>(),
+                                          engine::Ref<engine::Component>(pageCanvas->GetComponent<ui::RectTransform>()));
+        FAIL() << "installed without templates";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Detail, CodeSearch"), std::string::npos) << e.what();
+    }
+
+    auto view = engine::Template::Create("page", [](engine::GameObject& root) {
+        root.AddComponent<ui::RectTransform>();
+        root.AddComponent<ui::Canvas>();
+        root.AddComponent<di::GameObjectContext>();
+        root.AddComponent<PageEntryInstaller>();
+        root.AddComponent<AppPageCanvas>();
+    });
+    for (AppPages page : AppPagesSettings::Required()) settings->Templates[page] = view;
+    scene = di::DiContainer::Create();
+    scene->Bind<AppNavigation>().FromInstance(navigation);
+    scene->Bind<IAppBackendService>().FromInstance(std::static_pointer_cast<IAppBackendService>(service_));
+    scene->Bind<std::string>().WithId("platformType").FromInstance(std::make_shared<std::string>("Android"));
+    scene->Install<AppPagesInstaller>(settings, std::make_shared<FeedPageSettings>(),
+                                      engine::Ref<engine::Component>(pageCanvas->GetComponent<ui::RectTransform>()));
+    scene->ResolveRoots();
+    scene->Initialize();
+    navigation->AddToStack(std::make_shared<AppNavigationPage>(AppPages::MySpaces));
+    navigation->AddToStack(std::make_shared<AppNavigationPage>(AppPages::MySpaces));
+    runtime_.Tick();
+    const auto& children = pageCanvas->GetTransform();
+    ASSERT_EQ(children.ChildCount(), 2);
+    auto top = children.GetChild(1).GetGameObject().GetComponent<ui::Canvas>();
+    EXPECT_EQ(top->SortingOrder(), 1);
+    EXPECT_TRUE(top->Enabled());
+    EXPECT_FALSE(children.GetChild(0).GetGameObject().GetComponent<ui::Canvas>()->Enabled());
+    navigation->ClearStack();
+    runtime_.Tick();
+    EXPECT_EQ(pageCanvas->GetTransform().ChildCount(), 0);
+    scene->Dispose();
 }
 
 }  // namespace
