@@ -5,6 +5,7 @@
 #include "app/debug/AppDebugConsole.h"
 #include "app/navigation/AppBackController.h"
 #include "app/navigation/AppNavigation.h"
+#include "app/navigation/LoadingCurtain.h"
 #include "app/pages/AppPagesController.h"
 #include "app/pages/DetailPageVisits.h"
 #include "app/restricted/AppRestrictedContentController.h"
@@ -18,6 +19,7 @@ void AppShellServicesInstaller::InstallBindings() {
     container.Bind<AppCommands, korvan::AppCommands>().To<AppCommands>().AsSingle().NonLazy();
     container.Bind<AppBackendUserModel, korvan::AppBackendUserModel>().To<AppBackendUserModel>().AsSingle().NonLazy();
     container.Bind<AppNavigation>().AsSingle().NonLazy();
+    container.Bind<ILanguageSwitchCurtain>().To<PageStackLoadingCurtain>().AsSingle();
     container.Bind<AppBackCommandStack>().AsSingle().NonLazy();
     container.Bind<AppBackController>().AsSingle().NonLazy();
     container.Bind<AndroidBackButtonHandler>().AsSingle().NonLazy();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/AppShellServicesInstaller.h"
+#include "app/navigation/LoadingCurtain.h"
 #include "app/pages/AppPagesController.h"
 #include "app/tests/AppTestSupport.h"
 #include "backend/installers/BackendAppBackendInstaller.h"
@@ -45,6 +46,22 @@ TEST_F(AppShellServicesTest, TheSeamsResolveToTheAppsOwnObjects) {
     EXPECT_EQ(navigation->TopPage()->ToString(), "[AppNavigationPage: CodeSearch, payload:1234]");
     commands->Back->Execute();
     EXPECT_EQ(navigation->PageStack().Count(), 0);
+}
+
+TEST_F(AppShellServicesTest, ALanguageSwitchWaitsBehindItsOwnLoadingEntry) {
+    Build(false);
+    auto navigation = container->Resolve<AppNavigation>();
+    auto curtain = container->Resolve<ILanguageSwitchCurtain>();
+    auto page = std::make_shared<AppNavigationPage>(AppPages::Detail);
+    curtain->Show();
+    navigation->AddToStack(page);
+    curtain->Show();  // moved back on top, not pushed twice
+    ASSERT_EQ(navigation->PageStack().Count(), 2);
+    EXPECT_EQ(navigation->TopPage()->Page(), AppPages::Loading);
+    curtain->Hide();
+    EXPECT_EQ(navigation->TopPage(), page);
+    curtain->Hide();
+    EXPECT_EQ(navigation->PageStack().Count(), 1);
 }
 
 TEST_F(AppShellServicesTest, AnEnabledConsoleLetsTheDebugPageOpen) {
