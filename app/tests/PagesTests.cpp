@@ -3,17 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/debug/AppDebugConsole.h"
 #include "app/l10n/LocalizationUtils.h"
 #include "app/pages/AppPagesController.h"
 #include "app/pages/AppPagesInstaller.h"
 #include "app/pages/AppPagesViewsController.h"
 #include "app/pages/DetailPageVisits.h"
 #include "app/pages/PageCanvas.h"
-#include "app/tests/AppTestSupport.h"
+#include "app/tests/ShellFixture.h"
 #include "backend/records/CompanyPageResponse.h"
 #include "backend/records/FeedResponse.h"
-#include "backend/tests/endpoints/EndpointSupport.h"
 #include "platform/di/DiContainer.h"
 #include "platform/di/GameObjectContext.h"
 #include "platform/native/fakes/FakeNative.h"
@@ -28,23 +26,10 @@ using namespace testsupport;
 const Guid kUser = Guid::Parse("aaaaaaaa-0000-4000-8000-00000000000a");
 const Guid kSpace = Guid::Parse("cccccccc-0000-4000-8000-00000000000c");
 
-class PagesTest : public backendtests::EndpointTest {
+class PagesTest : public ShellFixture {
 protected:
-    void SignIn(std::shared_ptr<UserProfileResponse> profile) {
-        user->IsLoggedIn.SetValue(true);
-        user->UserProfile.SetValue(std::move(profile));
-    }
     AppNavigationPagePtr Top() const { return navigation->TopPage(); }
 
-    native::fakes::FakeNative fake;
-    std::shared_ptr<AppCommands> commands = std::make_shared<AppCommands>(std::make_shared<AppDebugConsole>());
-    std::shared_ptr<AppNavigation> navigation = std::make_shared<AppNavigation>();
-    std::shared_ptr<AppBackendUserModel> user = std::make_shared<AppBackendUserModel>();
-    std::shared_ptr<RecordingAnalyticsReporter> reporter = std::make_shared<RecordingAnalyticsReporter>();
-    std::shared_ptr<AppRestrictedContentAnalytics> analytics = std::make_shared<AppRestrictedContentAnalytics>(reporter);
-    std::shared_ptr<AppRestrictedContentController> restricted = std::make_shared<AppRestrictedContentController>(
-        commands, navigation, user, std::static_pointer_cast<IAppBackendService>(service_),
-        std::make_shared<AppRestrictedContentIdentityVerifier>(commands, user, analytics), analytics);
     AppPagesController pages{commands, navigation, restricted, analytics};
 };
 

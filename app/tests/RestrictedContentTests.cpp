@@ -3,16 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/debug/AppDebugConsole.h"
 #include "app/l10n/LocalizationUtils.h"
 #include "app/restricted/AppRestrictedContentController.h"
-#include "app/tests/AppTestSupport.h"
+#include "app/tests/ShellFixture.h"
 #include "backend/http/KorvanBackendException.h"
 #include "backend/http/NoInternetConnectionException.h"
 #include "backend/http/WebRequestErrorException.h"
-#include "backend/tests/endpoints/EndpointSupport.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "platform/native/fakes/FakeNative.h"
 #include "platform/rx/CancellationToken.h"
 #include "platform/rx/Errors.h"
 #include "platform/rx/Subject.h"
@@ -42,16 +39,12 @@ struct Outcome {
     bool Done() const { return successes + failures.size() > 0; }
 };
 
-class RestrictedContentTest : public backendtests::EndpointTest {
+class RestrictedContentTest : public ShellFixture {
 protected:
     RestrictedContentTest() { controller->Initialize(); }
     ~RestrictedContentTest() override { controller->Dispose(); }
 
-    void SignIn(std::shared_ptr<UserProfileResponse> profile) {
-        user->IsLoggedIn.SetValue(true);
-        user->UserProfile.SetValue(std::move(profile));
-    }
-    // The newest open alert's title and button texts, in the order added.
+    // The newest open alert's title, message and button texts, in the order added.
     std::vector<std::string> TopAlert() const {
         const auto& alert = fake.alerts->Top().Content;
         std::vector<std::string> texts{alert.Title, alert.Message};
@@ -63,16 +56,7 @@ protected:
         return requests.empty() ? "" : requests.back().Body;
     }
 
-    native::fakes::FakeNative fake;
-    std::shared_ptr<AppCommands> commands = std::make_shared<AppCommands>(std::make_shared<AppDebugConsole>());
-    std::shared_ptr<AppNavigation> navigation = std::make_shared<AppNavigation>();
-    std::shared_ptr<AppBackendUserModel> user = std::make_shared<AppBackendUserModel>();
-    std::shared_ptr<RecordingAnalyticsReporter> reporter = std::make_shared<RecordingAnalyticsReporter>();
-    std::shared_ptr<AppRestrictedContentAnalytics> analytics = std::make_shared<AppRestrictedContentAnalytics>(reporter);
-    std::shared_ptr<AppRestrictedContentIdentityVerifier> verifier =
-        std::make_shared<AppRestrictedContentIdentityVerifier>(commands, user, analytics);
-    std::shared_ptr<AppRestrictedContentController> controller = std::make_shared<AppRestrictedContentController>(
-        commands, navigation, user, std::static_pointer_cast<IAppBackendService>(service_), verifier, analytics);
+    std::shared_ptr<AppRestrictedContentController>& controller = restricted;
     LoginPages login{*commands};
 };
 
