@@ -53,7 +53,11 @@ rx::Observable<std::shared_ptr<UserProfileResponse>> AppBackendService::UploadAv
 
 rx::Observable<std::shared_ptr<UserProfileResponse>> AppBackendService::UpdateUserProfileSettings(
     const UserProfileSettingsResponse& settings) {
-    return Read<std::shared_ptr<UserProfileResponse>>(PostText(Url("/Profile/Settings"), settings));
+    // A copy of the record always gets a notifications record of its own; a change that leaves
+    // the notification choices absent must not send an empty one in their place.
+    auto body = std::make_shared<UserProfileSettingsResponse>(settings);
+    if (!settings.Notifications) body->Notifications.reset();
+    return Read<std::shared_ptr<UserProfileResponse>>(PostText(Url("/Profile/Settings"), RequestBody(body)));
 }
 
 rx::Observable<std::shared_ptr<UserDetailPageResponse>> AppBackendService::LoadUserDetailPageData(const Guid& userId) {
