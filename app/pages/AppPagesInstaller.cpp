@@ -73,7 +73,9 @@ void AppPagesInstaller::InstallBindings() {
         .FromMethod([settings = settings_](di::InjectContext& context) {
             auto factories = std::make_shared<AppPageFactories>();
             std::weak_ptr<di::DiContainer> scene = context.ContainerPtr();
-            for (const auto& [page, source] : settings->Templates) {
+            for (const auto& item : settings->Templates) {
+                const AppPages page = item.first;
+                const auto& source = item.second;
                 if (!source || page == AppPages::Feed || page == AppPages::Category) continue;
                 factories->Pages[page] = [scene, source](const AppNavigationPagePtr& entry) -> engine::Ref<engine::GameObject> {
                     auto container = scene.lock();

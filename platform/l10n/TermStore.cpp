@@ -111,7 +111,9 @@ void TermSource::Merge(std::string_view json) {
                                           [](const Term& term, const std::string& k) { return term.key < k; });
             if (found == terms.end() || found->key != key)
                 found = terms.insert(found, Term{key, std::vector<std::optional<std::string>>(languages.size())});
-            for (const auto& [code, text] : texts.items()) {
+            for (const auto& entry : texts.items()) {
+                const std::string& code = entry.key();
+                const auto& text = entry.value();
                 auto language = std::find_if(languages.begin(), languages.end(),
                                              [&](const TermLanguage& known) { return known.Code == code; });
                 if (language == languages.end())
