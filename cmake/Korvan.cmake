@@ -37,12 +37,13 @@ function(korvan_tests target)
   if(NOT sources)
     return()
   endif()
-  add_executable(${target} ${sources})
+  set(source_dir_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_source_dir.cpp)
+  file(CONFIGURE OUTPUT ${source_dir_file} CONTENT
+    "#include \"platform/testing/SourceDir.h\"\nstd::string korvan::testing::SourceDir() { return \"${PROJECT_SOURCE_DIR}\"; }\n")
+  add_executable(${target} ${sources} ${source_dir_file})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  target_compile_definitions(${target} PRIVATE
-    KORVAN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    KORVAN_SHARED_TESTDATA="${PROJECT_SOURCE_DIR}/../shared/testdata")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()

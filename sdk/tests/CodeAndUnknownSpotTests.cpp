@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/testing/SourceDir.h"
 #include "core/json/CoreJsonConverters.h"
 #include "core/json/IJsonSerializer.h"
 #include "core/json/JsonDotNetSerializer.h"
@@ -24,7 +25,7 @@ using ::testing::SizeIs;
 namespace {
 
 std::shared_ptr<SpaceResponse> ReadSpace(const std::string& file) {
-    std::ifstream in(std::string(KORVAN_SOURCE_DIR) + "/testdata/spaces/" + file);
+    std::ifstream in(korvan::testing::SourceDir() + "/testdata/spaces/" + file);
     std::stringstream text;
     text << in.rdbuf();
     static const JsonDotNetSerializer serializer(CoreJsonConverters());

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/testing/SourceDir.h"
 #include "core/actions/Actions.h"
 #include "core/data/LocalizationProvider.h"
 #include "core/input/SpaceInputModel.h"
@@ -42,7 +43,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using testing::LoopbackServer;
 
-const fs::path kFixtures = KORVAN_SOURCE_DIR "/testdata/gltf";
+const fs::path kFixtures = korvan::testing::SourceDir() + "/testdata/gltf";
 constexpr int kRate = media::AudioOutput::kSampleRate;
 
 // Every log line written while it lives.

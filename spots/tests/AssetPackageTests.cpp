@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/testing/SourceDir.h"
 #include "core/actions/Actions.h"
 #include "core/data/LocalizationProvider.h"
 #include "core/input/SpaceInputModel.h"
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-const fs::path kGltf = KORVAN_SOURCE_DIR "/testdata/gltf";
+const fs::path kGltf = korvan::testing::SourceDir() + "/testdata/gltf";
 
 std::string Text(const fs::path& path) { return testing::ReadFile(path); }
 

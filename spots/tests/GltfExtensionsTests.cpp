@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/SourceDir.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -27,7 +28,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr const char* kFixture = KORVAN_SOURCE_DIR "/testdata/gltf/korvan-extensions.gltf";
+const std::string kFixture = korvan::testing::SourceDir() + "/testdata/gltf/korvan-extensions.gltf";
 
 tinygltf::Model LoadFixture() {
     tinygltf::TinyGLTF loader;

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/testing/SourceDir.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/GameObject.h"
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-constexpr const char* kTriangle = KORVAN_SOURCE_DIR "/testdata/gltf/triangle.gltf";
+const std::string kTriangle = korvan::testing::SourceDir() + "/testdata/gltf/triangle.gltf";
 const fs::path kSamples = "/work/shared/testdata/models/gltf";
 
 void ExpectNear(const Vector3& actual, const Vector3& expected) {

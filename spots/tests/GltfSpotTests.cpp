@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/testing/SourceDir.h"
 #include "core/actions/Actions.h"
 #include "core/data/LocalizationProvider.h"
 #include "core/input/SpaceInputModel.h"
@@ -37,7 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-const fs::path kFixtures = KORVAN_SOURCE_DIR "/testdata/gltf";
+const fs::path kFixtures = korvan::testing::SourceDir() + "/testdata/gltf";
 
 std::string Text(const fs::path& path) { return testing::ReadFile(path); }
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }

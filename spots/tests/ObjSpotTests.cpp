@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/testing/SourceDir.h"
 #include "core/actions/Actions.h"
 #include "core/data/LocalizationProvider.h"
 #include "core/input/SpaceInputModel.h"
@@ -32,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-const fs::path kFixtures = KORVAN_SOURCE_DIR "/testdata/obj";
+const fs::path kFixtures = korvan::testing::SourceDir() + "/testdata/obj";
 const fs::path kSamples = "/work/shared/testdata/models/obj";
 
 ByteArray Bytes(const std::string& text) { return {text.begin(), text.end()}; }

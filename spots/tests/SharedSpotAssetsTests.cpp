@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/SourceDir.h"
 #include "core/actions/Actions.h"
 #include "core/data/LocalizationProvider.h"
 #include "core/input/SpaceInputModel.h"
@@ -29,7 +30,7 @@ namespace korvan {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kFixtures = KORVAN_SOURCE_DIR "/testdata/obj";
+const fs::path kFixtures = korvan::testing::SourceDir() + "/testdata/obj";
 
 // A project with the app's cache clearing and a space container with its shared requests.
 class SharedSpotAssetsTest : public ::testing::Test {

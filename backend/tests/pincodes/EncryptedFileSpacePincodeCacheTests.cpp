@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/testing/SourceDir.h"
 #include "backend/pincodes/EncryptedFileSpacePincodeCache.h"
 #include "backend/tests/http/BackendTestSupport.h"
 #include "platform/crypto/Hash.h"
@@ -66,7 +67,7 @@ TEST_F(PincodeCacheTest, EachUserHasAFileOfTheirOwn) {
 // The cache file of user "user-7" remembering pincode "4711" for kSpace, made outside this code
 // from the documented format (with a trailing newline, as text tools write it).
 std::string FixtureFile() {
-    std::ifstream file(std::string(KORVAN_SOURCE_DIR) + "/testdata/backend/pincode-cache-user-7.txt", std::ios::binary);
+    std::ifstream file(korvan::testing::SourceDir() + "/testdata/backend/pincode-cache-user-7.txt", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/SourceDir.h"
 #include "backend/records/json/CategoryResponseJsonConverter.h"
 #include "backend/records/json/CompanyDataJsonConverter.h"
 #include "backend/records/json/FeedCardJsonConverter.h"
@@ -23,7 +24,7 @@
 namespace korvan::testing {
 
 inline std::string ReadBackendFixture(const std::string& name) {
-    std::ifstream file(std::string(KORVAN_SOURCE_DIR) + "/testdata/backend/" + name);
+    std::ifstream file(korvan::testing::SourceDir() + "/testdata/backend/" + name);
     EXPECT_TRUE(file) << name;
     std::stringstream text;
     text << file.rdbuf();

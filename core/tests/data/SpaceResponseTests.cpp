@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/testing/SourceDir.h"
 #include "core/data/AIAvatarSpotResponse.h"
 #include "core/data/AssetBundleSpotResponse.h"
 #include "core/data/AudioSpotResponse.h"
@@ -40,7 +41,7 @@ using nlohmann::json;
 namespace {
 
 std::string ReadFixture(const std::string& name) {
-    std::ifstream file(std::string(KORVAN_SOURCE_DIR) + "/testdata/spaces/" + name);
+    std::ifstream file(korvan::testing::SourceDir() + "/testdata/spaces/" + name);
     EXPECT_TRUE(file) << name;
     std::stringstream text;
     text << file.rdbuf();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/testing/SourceDir.h"
 #include "core/space/SpaceModel.h"
 #include "core/space/SpaceStateController.h"
 #include "core/spots/SpotMaterialStateController.h"
@@ -214,7 +215,7 @@ TEST_F(SpaceStateTest, StatesOfAnotherSpaceOrWithoutAnEntryChangeNothing) {
 }
 
 TEST_F(SpaceStateTest, TheJsonKeysAreThoseOfTheExchangedFormat) {
-    const std::string fixture = ReadFile(std::string(KORVAN_SOURCE_DIR) + "/testdata/states/space-state.json");
+    const std::string fixture = ReadFile(korvan::testing::SourceDir() + "/testdata/states/space-state.json");
     ASSERT_FALSE(fixture.empty());
     auto state = StatesSerializer().Deserialize<std::shared_ptr<SpaceState>>(fixture);
     ASSERT_TRUE(state && state->Spots);

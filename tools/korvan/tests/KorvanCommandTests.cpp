@@ -14,6 +14,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/testing/SourceDir.h"
 #include "platform/testing/LoopbackServer.h"
 #include "tools/korvan/KorvanCommand.h"
 
@@ -36,7 +37,7 @@ protected:
 
     int Open(const std::string& space, bool json) {
         OpenOptions options = Options(json);
-        options.file = std::string(KORVAN_SOURCE_DIR) + "/testdata/spaces/" + space;
+        options.file = korvan::testing::SourceDir() + "/testdata/spaces/" + space;
         return Open(options);
     }
     // A file of `content` in the test's folder, under `name`.
@@ -198,7 +199,7 @@ TEST_F(KorvanCommandTest, AnUnreadableOrMalformedFileIsReportedAsBadInput) {
 // are the SDK's and are tested with box spots there.
 TEST_F(KorvanCommandTest, ARayAndACameraTestRunAfterLoading) {
     OpenOptions options = Options(true);
-    options.file = std::string(KORVAN_SOURCE_DIR) + "/testdata/spaces/code-and-unknown.json";
+    options.file = korvan::testing::SourceDir() + "/testdata/spaces/code-and-unknown.json";
     options.ray = ParsePointAndDirection("0,1.5,-2,0,0,1");
     options.cameraTest = ParsePointAndDirection("0,1.5,-2,0,0,1");
     ASSERT_EQ(Open(options), kLoaded);
@@ -217,7 +218,7 @@ TEST_F(KorvanCommandTest, ARayAndACameraTestRunAfterLoading) {
 
 // A model served on loopback is drawn in the final view the tests use, so a ray hits it.
 TEST_F(KorvanCommandTest, ARayAndACameraTestFindAModelOfTheSpace) {
-    std::ifstream model(std::string(KORVAN_SOURCE_DIR) + "/testdata/gltf/tall.glb", std::ios::binary);
+    std::ifstream model(korvan::testing::SourceDir() + "/testdata/gltf/tall.glb", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(model)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty());
     LoopbackServer server;
@@ -240,7 +241,7 @@ TEST_F(KorvanCommandTest, ARayAndACameraTestFindAModelOfTheSpace) {
 
 TEST_F(KorvanCommandTest, ScriptsRunAfterTheLoadAndTheirOutputAndPosesAreReported) {
     OpenOptions options = Options(true);
-    options.file = std::string(KORVAN_SOURCE_DIR) + "/testdata/blocks/scripted-timers.json";
+    options.file = korvan::testing::SourceDir() + "/testdata/blocks/scripted-timers.json";
     options.runSeconds = 1.0;
     EXPECT_EQ(Open(options), kLoaded);
     auto summary = Summary();
@@ -267,7 +268,7 @@ TEST_F(KorvanCommandTest, ScriptsRunAfterTheLoadAndTheirOutputAndPosesAreReporte
 
 TEST_F(KorvanCommandTest, AScriptMovesTurnsAndHidesASpotOverTime) {
     OpenOptions options = Options(true);
-    options.file = std::string(KORVAN_SOURCE_DIR) + "/testdata/spaces/scripted-moves.json";
+    options.file = korvan::testing::SourceDir() + "/testdata/spaces/scripted-moves.json";
     options.runSeconds = 3.0;
     ASSERT_EQ(Open(options), kLoaded) << out.str() << err.str();
     const auto summary = Summary();
