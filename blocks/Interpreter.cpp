@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <deque>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,6 +24,43 @@ constexpr int64_t kInstructionsPerInterrupt = 256;
 constexpr int kClockInterruptMask = 15;
 constexpr int kMarshalDepth = 32;
 constexpr int kMaxHostFunctions = 32767;
+
+// The key that marks a host value standing for a script-side thing (HostObjectValue, NewTypeValue).
+// A script cannot hand one over: reading a script value drops the key.
+constexpr const char* kMarker = "\x01korvan";
+
+// The host objects that host values stand for, by number. Main thread only; entries of ended
+// objects are swept out as new ones come in.
+struct HostValueRegistry {
+    std::unordered_map<uint64_t, std::weak_ptr<IBlocksAPIObject>> objects;
+    std::unordered_map<const IBlocksAPIObject*, uint64_t> numbers;
+    uint64_t next = 1;
+    size_t sinceSweep = 0;
+
+    static HostValueRegistry& Instance() {
+        static auto* registry = new HostValueRegistry();  // outlives static destruction
+        return *registry;
+    }
+    uint64_t NumberOf(const std::shared_ptr<IBlocksAPIObject>& object) {
+        if (auto known = numbers.find(object.get()); known != numbers.end()) {
+            auto entry = objects.find(known->second);
+            if (entry != objects.end() && entry->second.lock() == object) return known->second;
+        }
+        if (++sinceSweep >= 256) {
+            sinceSweep = 0;
+            std::erase_if(objects, [](const auto& entry) { return entry.second.expired(); });
+            std::erase_if(numbers, [this](const auto& entry) { return !objects.count(entry.second); });
+        }
+        const uint64_t number = next++;
+        objects[number] = object;
+        numbers[object.get()] = number;
+        return number;
+    }
+    std::shared_ptr<IBlocksAPIObject> Find(uint64_t number) const {
+        auto it = objects.find(number);
+        return it == objects.end() ? nullptr : it->second.lock();
+    }
+};
 
 [[noreturn]] void FatalHandler(void*, const char* message) {
     // The interpreter has no way back from here; every call that can fail is protected.
@@ -319,6 +357,10 @@ struct Interpreter::Impl {
             break;
         }
         case ScriptValue::value_t::object: {
+            if (auto marker = value.find(kMarker); marker != value.end()) {
+                PushMarked(value, *marker);
+                break;
+            }
             const duk_idx_t object = duk_push_object(ctx);
             for (const auto& [key, item] : value.items()) {
                 Push(item);
@@ -328,6 +370,26 @@ struct Interpreter::Impl {
         }
         default: duk_push_null(ctx); break;
         }
+    }
+
+    void PushMarked(const ScriptValue& value, const ScriptValue& kind) {
+        if (kind == "host") {
+            const auto id = value.find("id");
+            PushHost(id != value.end() && id->is_number_unsigned()
+                         ? HostValueRegistry::Instance().Find(id->get<uint64_t>())
+                         : nullptr,
+                     false);
+            return;
+        }
+        const auto type = value.value("type", std::string());
+        const auto arguments = value.value("arguments", ScriptValue::array());
+        duk_get_global_lstring(ctx, type.data(), type.size());
+        if (duk_is_constructable(ctx, -1)) {
+            for (const auto& argument : arguments) Push(argument);
+            if (duk_pnew(ctx, static_cast<duk_idx_t>(arguments.size())) == DUK_EXEC_SUCCESS) return;
+        }
+        duk_pop(ctx);
+        Push(value.value("plain", ScriptValue(nullptr)));
     }
 
     static bool Skipped(duk_context* context, duk_idx_t index) {
@@ -374,7 +436,8 @@ struct Interpreter::Impl {
             if (!Skipped(ctx, -1)) {
                 duk_size_t length = 0;
                 const char* key = duk_get_lstring(ctx, -2, &length);
-                object[std::string(key ? key : "", length)] = Read(-1, level + 1);
+                std::string name(key ? key : "", length);
+                if (name != kMarker) object[std::move(name)] = Read(-1, level + 1);
             }
             duk_pop_2(ctx);
         }
@@ -619,6 +682,15 @@ void Interpreter::SetType(std::string_view name, HostFunction constructor,
         duk_put_prop_lstring(ctx, type, member.data(), member.size());
     }
     duk_put_global_lstring(ctx, name.data(), name.size());
+}
+
+ScriptValue HostObjectValue(const std::shared_ptr<IBlocksAPIObject>& object) {
+    if (!object) return nullptr;
+    return {{kMarker, "host"}, {"id", HostValueRegistry::Instance().NumberOf(object)}};
+}
+
+ScriptValue NewTypeValue(std::string_view type, ScriptValue arguments, ScriptValue plain) {
+    return {{kMarker, "new"}, {"type", std::string(type)}, {"arguments", std::move(arguments)}, {"plain", std::move(plain)}};
 }
 
 ScriptFunction::~ScriptFunction() {

@@ -116,6 +116,13 @@ public:
     virtual std::string ToString() { return "[object]"; }
 };
 
+// Script-side things inside a host value (an event's parameters, a result): a host object, handed
+// over as HostCall::ReturnObject does (owned by the host), and a new instance of a global script
+// type. They take their script form when the value enters an interpreter; `plain` stands in where
+// the interpreter has no such type. Read back from a script they are ordinary values.
+ScriptValue HostObjectValue(const std::shared_ptr<IBlocksAPIObject>& object);
+ScriptValue NewTypeValue(std::string_view type, ScriptValue arguments, ScriptValue plain);
+
 class Interpreter {
 public:
     struct Settings {

@@ -4,7 +4,10 @@
 #include <deque>
 
 #include "blocks/BlocksDebug.h"
+#include "blocks/api/BlocksSpot.h"
 #include "blocks/api/CoreModule.h"
+#include "blocks/api/ScriptVectors.h"
+#include "blocks/api/SpaceModule.h"
 #include "core/spots/ISpotModel.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -173,19 +176,17 @@ std::vector<Mapping> EventModule::Register() {
             ExecutionMap{kEventScript}};
 }
 
-ScriptValue EventModule::SpotObject(ISpotModel* spot) {
+ScriptValue EventModule::SpotObject(ISpotModel* spot) const {
     if (!spot) return nullptr;
-    ScriptValue object = ScriptValue::object();
-    object["uuid"] = spot->Uuid().ToString();
-    const auto response = spot->AbstractResponse();
-    object["name"] = response ? response->Name : std::string();
-    return object;
+    for (const auto& module : blocksController().modules())
+        if (auto* space = dynamic_cast<SpaceModule*>(module.get())) return HostObjectValue(space->GetSpot(*spot));
+    return nullptr;
 }
 
 void EventModule::ResetEventParameters() {
     parameters_ = {{"eventType", EventTypeName(BlocksEvents::Unknown)},
                    {"spot", nullptr},
-                   {"position", {{"x", 0}, {"y", 0}, {"z", 0}}}};
+                   {"position", ToScript(Vector3(0.0f))}};
 }
 
 void EventModule::SetEventParameters(BlocksEvents event, ISpotModel* spot, const CollisionData* collision) {

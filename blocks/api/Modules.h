@@ -55,11 +55,11 @@ public:
 
     void ResetEventParameters();
     void SetEventParameters(BlocksEvents event, ISpotModel* spot, const CollisionData* collision);
-    // {eventType, spot: {uuid, name} or null, position: {x, y, z}}, and for a collision otherSpot
-    // (null for the floor).
+    // {eventType, spot, position: Vector3 zero}, and for a collision otherSpot (null for the floor).
+    // The spots are the Space module's spot objects; null for none or one the module does not know.
     const ScriptValue& CurrentParameters() const { return parameters_; }
-    // The script-side form of a spot.
-    static ScriptValue SpotObject(ISpotModel* spot);
+    // The Space module's script object of a spot as a value, or null.
+    ScriptValue SpotObject(ISpotModel* spot) const;
 
 private:
     ScriptValue parameters_;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "blocks/Interpreter.h"
+
 namespace korvan::blocks {
 namespace {
 
@@ -54,12 +56,43 @@ std::optional<Quaternion> ReadQuaternion(const ScriptValue& value) {
     return q / length;
 }
 
-ScriptValue ToScript(const Vector3& value) {
-    return {{"x", Shortest(value.x)}, {"y", Shortest(value.y)}, {"z", Shortest(value.z)}};
+std::optional<Vector4> ReadVector4(const ScriptValue& value) {
+    static const char* const names[] = {"x", "y", "z", "w"};
+    auto c = Components(value, names);
+    if (!c) return std::nullopt;
+    return Vector4((*c)[0], (*c)[1], (*c)[2], (*c)[3]);
 }
 
-ScriptValue ToScript(const Quaternion& value) {
-    return {{"x", Shortest(value.x)}, {"y", Shortest(value.y)}, {"z", Shortest(value.z)}, {"w", Shortest(value.w)}};
+std::optional<Color> ReadColor(const ScriptValue& value) {
+    static const char* const names[] = {"r", "g", "b", "a"};
+    if (auto c = Components(value, names)) return Color((*c)[0], (*c)[1], (*c)[2], (*c)[3]);
+    static const char* const opaque[] = {"r", "g", "b"};
+    if (value.is_object() && !value.contains("a"))
+        if (auto c = Components(value, opaque)) return Color((*c)[0], (*c)[1], (*c)[2], 1.0f);
+    return std::nullopt;
 }
+
+namespace {
+// `new type(components...)`, or the plain object of the components where the type is missing.
+ScriptValue Value(std::string_view type, std::initializer_list<std::pair<const char*, float>> components) {
+    ScriptValue arguments = ScriptValue::array();
+    ScriptValue plain = ScriptValue::object();
+    for (const auto& [name, component] : components) {
+        arguments.push_back(Shortest(component));
+        plain[name] = Shortest(component);
+    }
+    return NewTypeValue(type, std::move(arguments), std::move(plain));
+}
+}  // namespace
+
+ScriptValue ToScript(const Vector3& v) { return Value("Vector3", {{"x", v.x}, {"y", v.y}, {"z", v.z}}); }
+
+ScriptValue ToScript(const Quaternion& q) {
+    return Value("Quaternion", {{"x", q.x}, {"y", q.y}, {"z", q.z}, {"w", q.w}});
+}
+
+ScriptValue ToScript(const Vector4& v) { return Value("Vector4", {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}); }
+
+ScriptValue ToScript(const Color& c) { return Value("Color", {{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}}); }
 
 }  // namespace korvan::blocks

@@ -5,6 +5,7 @@
 
 #include "blocks/BlocksDebug.h"
 #include "blocks/BlocksException.h"
+#include "blocks/api/SpaceModule.h"
 #include "blocks/tests/TestHost.h"
 #include "core/data/UnknownSpotResponse.h"
 #include "core/tests/space/TestSpots.h"
@@ -94,6 +95,9 @@ TEST(EventModuleTest, HandlersGetTheEventTypeAndItsSpots) {
             korvan::testing::Spot<UnknownSpotResponse>(name), std::make_shared<korvan::testing::SpotCalls>());
     };
     const auto door = spot("Door"), ball = spot("Ball");
+    // The parameters carry the Space module's spot objects.
+    for (const auto& module : host.modules())
+        if (auto* space = dynamic_cast<SpaceModule*>(module.get())) space->AddSpots({door, ball});
     auto& engine = host.Engine(Script("var got = [];"
                                       "function onClick(p) { got.push([p.eventType, p.spot.name]); }"
                                       "function onCollision(p) { got.push([p.eventType, p.spot.name,"

@@ -172,6 +172,25 @@ TEST_F(SpaceScriptTest, PoseReadsAndWritesAreRelativeToTheSpace) {
     EXPECT_THAT(transform.LocalScale(), Near3(2, 2, 2));
 }
 
+TEST_F(SpaceScriptTest, PoseValuesAreCoreValuesAndEventsCarryTheSpotObjects) {
+    auto box = Add("Box", Vector3(3, 4, 0));
+    auto& engine = Engine(R"(var seen = null;
+        function onClick(e) {
+          seen = {x: e.spot.position.x, same: e.spot === Space.getSpot('Box'), global: Event.spot.name,
+                  zero: e.position instanceof Vector3};
+          e.spot.hide();
+        })");
+    EXPECT_EQ(engine.Evaluate("var b = Space.getSpot('Box'); [b.position instanceof Vector3, b.position.magnitude, "
+                              "b.rotation instanceof Quaternion, b.scale.normalized instanceof Vector3, "
+                              "b.forward instanceof Vector3]"),
+              ScriptValue::parse("[true, 5, true, true, true]"));
+    engine.Run(BlocksEvents::Click, box.get());
+    EXPECT_EQ(engine.Evaluate("seen"), ScriptValue::parse(R"({"x": 3, "same": true, "global": "Box", "zero": true})"));
+    EXPECT_FALSE(box->IsActiveSelf().Value());
+    // A script cannot forge a host object by writing the marker of one.
+    EXPECT_EQ(engine.Evaluate("var o = {}; o['\u0001korvan'] = 'host'; o.id = 1; o"), ScriptValue::parse(R"({"id": 1})"));
+}
+
 TEST_F(SpaceScriptTest, WritesCancelSynchronisationOnlyWhenTheValueChanges) {
     auto box = Add("Box", Vector3(1, 0, 0));
     int cancelled = 0;
