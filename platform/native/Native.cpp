@@ -4,12 +4,14 @@
 #include "platform/engine/Runtime.h"
 #include "platform/native/desktop/DesktopServices.h"
 #include "platform/native/desktop/DrawnAlerts.h"
+#include "platform/native/desktop/DrawnOptionSheets.h"
 
 namespace korvan::native {
 namespace {
 
 struct Services {
     std::shared_ptr<IAlerts> alerts;
+    std::shared_ptr<IOptionSheets> optionSheets;
     std::shared_ptr<IUrlOpener> urls;
     std::shared_ptr<IClipboard> clipboard;
     std::shared_ptr<IWebViews> webViews;
@@ -41,6 +43,9 @@ T& Get(std::shared_ptr<T>& slot, Make make) {
 IAlerts& Native::Alerts() {
     return Get(Current().alerts, [] { return std::make_shared<DrawnAlerts>(); });
 }
+IOptionSheets& Native::OptionSheets() {
+    return Get(Current().optionSheets, [] { return std::make_shared<DrawnOptionSheets>(); });
+}
 IUrlOpener& Native::Urls() {
     return Get(Current().urls, [] { return std::make_shared<DesktopUrlOpener>(); });
 }
@@ -58,6 +63,7 @@ IDevicePermissions& Native::Permissions() {
 }
 
 void Native::SetAlerts(std::shared_ptr<IAlerts> alerts) { Current().alerts = std::move(alerts); }
+void Native::SetOptionSheets(std::shared_ptr<IOptionSheets> sheets) { Current().optionSheets = std::move(sheets); }
 void Native::SetUrls(std::shared_ptr<IUrlOpener> urls) { Current().urls = std::move(urls); }
 void Native::SetClipboard(std::shared_ptr<IClipboard> clipboard) { Current().clipboard = std::move(clipboard); }
 void Native::SetWebViews(std::shared_ptr<IWebViews> webViews) { Current().webViews = std::move(webViews); }

@@ -8,6 +8,7 @@
 #include "platform/native/Alerts.h"
 #include "platform/native/Clipboard.h"
 #include "platform/native/DevicePermissions.h"
+#include "platform/native/OptionSheets.h"
 #include "platform/native/Urls.h"
 #include "platform/native/WebView.h"
 
@@ -16,6 +17,7 @@ namespace korvan::native {
 class Native {
 public:
     static IAlerts& Alerts();
+    static IOptionSheets& OptionSheets();
     static IUrlOpener& Urls();
     static IClipboard& Clipboard();
     static IWebViews& WebViews();
@@ -24,6 +26,7 @@ public:
 
     // None: the desktop implementation again.
     static void SetAlerts(std::shared_ptr<IAlerts> alerts);
+    static void SetOptionSheets(std::shared_ptr<IOptionSheets> sheets);
     static void SetUrls(std::shared_ptr<IUrlOpener> urls);
     static void SetClipboard(std::shared_ptr<IClipboard> clipboard);
     static void SetWebViews(std::shared_ptr<IWebViews> webViews);

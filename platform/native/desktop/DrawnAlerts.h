@@ -14,6 +14,10 @@
 
 namespace korvan::native {
 
+// Sorting orders of the drawn native dialogs (alerts and option sheets): each call gives one
+// above the last, all from 30000 up, above the app's canvases.
+int NextNativeDialogSortingOrder();
+
 class DrawnAlerts final : public IAlerts {
 public:
     static constexpr int kSortingOrder = 30000;

@@ -1,8 +1,10 @@
 #include "platform/native/fakes/FakeNative.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "platform/rx/FrameScheduler.h"
 #include "platform/ui/RectTransform.h"
@@ -97,6 +99,59 @@ void FakeAlerts::Answer(AlertId id, const std::variant<AlertButtonRole, std::str
 void FakeAlerts::Press(AlertButtonRole role) { Answer(Top().Id, role); }
 void FakeAlerts::PressText(const std::string& text) { Answer(Top().Id, text); }
 
+void FakeOptionSheets::Show(OptionSheet sheet, OptionSheetAnswer answer) {
+    const uint64_t id = nextId_++;
+    journal_->push_back(fmt::format("OptionSheets.Show({} | {})", sheet.Title, fmt::join(sheet.Entries, ", ")));
+    shown_.push_back(Shown{id, std::move(sheet), true});
+    answers_[id] = std::move(answer);
+    if (!script_.empty()) {
+        auto choice = script_.front();
+        script_.pop_front();
+        rx::MainThread().Post([weak = weak_from_this(), id, choice] {
+            if (auto self = weak.lock()) self->Answer(id, choice);
+        });
+    }
+}
+
+int FakeOptionSheets::ShownCount() const {
+    int count = 0;
+    for (const auto& shown : shown_) count += shown.Open ? 1 : 0;
+    return count;
+}
+
+const FakeOptionSheets::Shown& FakeOptionSheets::Top() const {
+    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it)
+        if (it->Open) return *it;
+    throw std::logic_error("no option sheet is open");
+}
+
+void FakeOptionSheets::Answer(uint64_t id, const Choice& choice) {
+    auto shown = std::find_if(shown_.begin(), shown_.end(), [id](const Shown& s) { return s.Id == id; });
+    if (shown == shown_.end() || !shown->Open) throw std::logic_error("the option sheet to answer is not open");
+    const auto& entries = shown->Sheet.Entries;
+    std::optional<int> chosen;
+    if (const int* index = std::get_if<int>(&choice)) {
+        if (*index < 0 || *index >= static_cast<int>(entries.size()))
+            throw std::logic_error(fmt::format("option sheet \"{}\" has no entry {}", shown->Sheet.Title, *index));
+        chosen = *index;
+    } else if (const std::string* text = std::get_if<std::string>(&choice)) {
+        auto found = std::find(entries.begin(), entries.end(), *text);
+        if (found == entries.end())
+            throw std::logic_error(fmt::format("option sheet \"{}\" has no entry \"{}\"", shown->Sheet.Title, *text));
+        chosen = static_cast<int>(found - entries.begin());
+    }
+    journal_->push_back(chosen ? fmt::format("OptionSheets.Choose({} | {})", shown->Sheet.Title, entries[*chosen])
+                               : fmt::format("OptionSheets.CloseWithoutChoice({})", shown->Sheet.Title));
+    shown->Open = false;
+    auto answer = std::move(answers_[id]);
+    answers_.erase(id);
+    if (answer) answer(chosen);
+}
+
+void FakeOptionSheets::Choose(int index) { Answer(Top().Id, index); }
+void FakeOptionSheets::ChooseText(const std::string& text) { Answer(Top().Id, text); }
+void FakeOptionSheets::CloseWithoutChoice() { Answer(Top().Id, std::monostate{}); }
+
 bool FakeUrlOpener::OpenUrl(const std::string& url) {
     journal_->push_back(fmt::format("Urls.OpenUrl({})", url));
     if (!IsWebUrl(url)) return false;
@@ -173,6 +228,7 @@ void FakeDevicePermissions::OpenDeviceSettings() { journal_->push_back("Permissi
 
 FakeNative::FakeNative() {
     Native::SetAlerts(alerts);
+    Native::SetOptionSheets(optionSheets);
     Native::SetUrls(urls);
     Native::SetClipboard(clipboard);
     Native::SetWebViews(webViews);
@@ -181,6 +237,7 @@ FakeNative::FakeNative() {
 
 FakeNative::~FakeNative() {
     Native::SetAlerts(nullptr);
+    Native::SetOptionSheets(nullptr);
     Native::SetUrls(nullptr);
     Native::SetClipboard(nullptr);
     Native::SetWebViews(nullptr);

@@ -4,6 +4,7 @@
 // Main thread only.
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,47 @@ private:
     std::vector<Shown> shown_;
     std::deque<std::variant<AlertButtonRole, std::string>> script_;
     AlertId nextId_ = 1;
+};
+
+// Sheets shown are recorded and stay open until the test answers them: an entry by index or text,
+// or no choice (as the back key would). Scripted answers come on the frame after the sheet opens.
+class FakeOptionSheets final : public IOptionSheets, public std::enable_shared_from_this<FakeOptionSheets> {
+public:
+    explicit FakeOptionSheets(std::shared_ptr<Journal> journal) : journal_(std::move(journal)) {}
+
+    struct Shown {
+        uint64_t Id = 0;
+        OptionSheet Sheet;
+        bool Open = true;
+    };
+
+    void Show(OptionSheet sheet, OptionSheetAnswer answer) override;
+    int ShownCount() const override;
+
+    // Answers the newest open sheet; std::logic_error when none is open or it has no such entry.
+    void Choose(int index);
+    void ChooseText(const std::string& text);
+    void CloseWithoutChoice();
+    // Answers the sheet of that id (from All()), open under newer ones.
+    void ChooseOn(uint64_t id, int index) { Answer(id, index); }
+    // The next sheets shown are answered so on the frame after they appear, in order.
+    void Script(int index) { script_.push_back(index); }
+    void ScriptText(std::string text) { script_.push_back(std::move(text)); }
+    void ScriptCloseWithoutChoice() { script_.push_back(std::monostate{}); }
+
+    const std::vector<Shown>& All() const { return shown_; }
+    // The newest open sheet; std::logic_error when none is open.
+    const Shown& Top() const;
+
+private:
+    using Choice = std::variant<std::monostate, int, std::string>;
+    void Answer(uint64_t id, const Choice& choice);
+
+    std::shared_ptr<Journal> journal_;
+    std::vector<Shown> shown_;
+    std::map<uint64_t, OptionSheetAnswer> answers_;
+    std::deque<Choice> script_;
+    uint64_t nextId_ = 1;
 };
 
 class FakeUrlOpener final : public IUrlOpener {
@@ -183,6 +225,7 @@ private:
 struct FakeNative {
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
     std::shared_ptr<FakeAlerts> alerts = std::make_shared<FakeAlerts>(journal);
+    std::shared_ptr<FakeOptionSheets> optionSheets = std::make_shared<FakeOptionSheets>(journal);
     std::shared_ptr<FakeUrlOpener> urls = std::make_shared<FakeUrlOpener>(journal);
     std::shared_ptr<FakeClipboard> clipboard = std::make_shared<FakeClipboard>(journal);
     std::shared_ptr<FakeWebViews> webViews = std::make_shared<FakeWebViews>(journal);
