@@ -12,6 +12,7 @@
 #include "platform/native/desktop/DesktopServices.h"
 #include "platform/native/desktop/DrawnAlerts.h"
 #include "platform/native/fakes/FakeNative.h"
+#include "platform/native/tests/DrawnDialogs.h"
 #include "platform/render/Texture.h"
 #include "platform/testing/TestRuntime.h"
 #include "platform/ui/Canvas.h"
@@ -23,6 +24,7 @@ namespace korvan::native {
 namespace {
 
 using testing::TestRuntime;
+using tests::HitAt;
 
 TEST(NativeUrls, OnlyHttpAndHttpsAreWebAddresses) {
     for (const char* url : {"http://a.example", "https://a.example/path?q=1", "HTTPS://A.EXAMPLE"})
@@ -130,16 +132,7 @@ struct DrawnAlertTest : ::testing::Test {
         ui::UiSystem::Current().SetClearColor({0, 0, 0, 255});
     }
 
-    std::string HitAt(Vector2 point) {
-        auto hits = ui::UiSystem::Current().RaycastAll(point);
-        return hits.empty() ? "" : hits.front().graphic->GetGameObject().Name();
-    }
-    void Click(Vector2 point) {
-        engine::Input::InjectTouchDown(0, point);
-        runtime.Tick();
-        engine::Input::InjectTouchUp(0, point);
-        runtime.Tick(2);
-    }
+    void Click(Vector2 point) { tests::Click(runtime, point); }
 };
 
 TEST_F(DrawnAlertTest, ButtonClickedRunsItsActionThenDismissedAndTheAlertGoes) {
@@ -173,10 +166,7 @@ TEST_F(DrawnAlertTest, ButtonClickedRunsItsActionThenDismissedAndTheAlertGoes) {
     EXPECT_TRUE(order.empty());  // the dimmer takes it; the alert stays
     bool back = false;
     auto listening = events->BackPressed().Subscribe([&] { back = true; });
-    engine::Input::InjectKey(engine::KeyCode::Escape, true);
-    runtime.Tick();
-    engine::Input::InjectKey(engine::KeyCode::Escape, false);
-    runtime.Tick();
+    tests::PressBack(runtime);
     EXPECT_FALSE(back);
     EXPECT_EQ(alerts.ShownCount(), 1);
 
@@ -184,10 +174,7 @@ TEST_F(DrawnAlertTest, ButtonClickedRunsItsActionThenDismissedAndTheAlertGoes) {
     EXPECT_EQ(order, (std::vector<std::string>{"settings", "dismissed"}));
     EXPECT_EQ(alerts.ShownCount(), 0);
     EXPECT_EQ(HitAt(outside), "page image");
-    engine::Input::InjectKey(engine::KeyCode::Escape, true);
-    runtime.Tick();
-    engine::Input::InjectKey(engine::KeyCode::Escape, false);
-    runtime.Tick();
+    tests::PressBack(runtime);
     EXPECT_TRUE(back);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/native/Native.h"
 #include "platform/native/OptionsDialog.h"
 #include "platform/native/fakes/FakeNative.h"
+#include "platform/native/tests/DrawnDialogs.h"
 #include "platform/testing/TestRuntime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -21,6 +22,7 @@ namespace korvan::native {
 namespace {
 
 using testing::TestRuntime;
+using tests::HitAt;
 
 engine::RuntimeSettings Portrait() {
     engine::RuntimeSettings settings;
@@ -208,22 +210,8 @@ struct DrawnSheetTest : ::testing::Test {
         const auto corners = ui::RectOf(*object).GetWorldCorners();
         return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
     }
-    std::string HitAt(Vector2 point) {
-        auto hits = ui::UiSystem::Current().RaycastAll(point);
-        return hits.empty() ? "" : hits.front().graphic->GetGameObject().Name();
-    }
-    void Click(Vector2 point) {
-        engine::Input::InjectTouchDown(0, point);
-        runtime.Tick();
-        engine::Input::InjectTouchUp(0, point);
-        runtime.Tick(2);
-    }
-    void PressBack() {
-        engine::Input::InjectKey(engine::KeyCode::Escape, true);
-        runtime.Tick();
-        engine::Input::InjectKey(engine::KeyCode::Escape, false);
-        runtime.Tick();
-    }
+    void Click(Vector2 point) { tests::Click(runtime, point); }
+    void PressBack() { tests::PressBack(runtime); }
 };
 
 TEST_F(DrawnSheetTest, ClickedEntryAnswersItsIndex) {
