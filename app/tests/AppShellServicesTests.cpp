@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/AppShellServicesInstaller.h"
+#include "app/device/AppDeviceServicesInstaller.h"
+#include "app/device/AppDevicePrefs.h"
+#include "app/l10n/AppLanguagesController.h"
+#include "app/l10n/AppLocalizationProvider.h"
+#include "core/data/LocalizationProvider.h"
 #include "app/navigation/LoadingCurtain.h"
 #include "app/pages/AppPagesController.h"
 #include "app/tests/AppTestSupport.h"
@@ -16,11 +21,16 @@ namespace {
 
 class AppShellServicesTest : public backendtests::EndpointTest {
 protected:
-    void Build(bool debugConsole) {
+    void Build(bool debugConsole, bool deviceServices = false) {
         container->Bind<IAnalyticsReporter>().FromInstance(
             std::static_pointer_cast<IAnalyticsReporter>(std::make_shared<testsupport::RecordingAnalyticsReporter>()));
         container->Bind<IAppBackendService>().FromInstance(std::static_pointer_cast<IAppBackendService>(service_));
-        container->Bind<korvan::AppDevicePrefs>().FromInstance(std::make_shared<korvan::AppDevicePrefs>());
+        if (deviceServices) {
+            container->Bind<ILocalizationProvider>().To<LocalizationProvider>().AsSingle();  // as the core binds it
+            container->Install<AppDeviceServicesInstaller>();
+        } else {
+            container->Bind<korvan::AppDevicePrefs>().FromInstance(std::make_shared<korvan::AppDevicePrefs>());
+        }
         container->Install<AppShellServicesInstaller>(debugConsole);
         container->Install<BackendAppBackendInstaller>();
         container->ResolveRoots();
@@ -69,6 +79,17 @@ TEST_F(AppShellServicesTest, AnEnabledConsoleLetsTheDebugPageOpen) {
     auto commands = container->Resolve<AppCommands>();
     EXPECT_TRUE(commands->OpenDebugPage.Execute());
     EXPECT_EQ(container->Resolve<AppNavigation>()->TopPage()->Page(), AppPages::Debug);
+}
+
+TEST_F(AppShellServicesTest, DeviceServicesStandInForTheCoresAndTheBackendsOwn) {
+    Build(false, true);
+    auto prefs = container->Resolve<AppDevicePrefs>();
+    EXPECT_EQ(container->Resolve<korvan::AppDevicePrefs>().get(), static_cast<korvan::AppDevicePrefs*>(prefs.get()));
+    EXPECT_NE(dynamic_cast<AppLocalizationProvider*>(container->Resolve<ILocalizationProvider>().get()), nullptr)
+        << "the app's size labels replace the core's";
+    auto languages = container->Resolve<AppLanguagesController>();
+    prefs->ChosenLanguage.SetValue(AppLanguage{"Deutsch", "de"});
+    EXPECT_EQ(languages->GetParameterValue("applanguage"), std::optional<std::string>("Deutsch"));
 }
 
 }  // namespace

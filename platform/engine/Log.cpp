@@ -107,6 +107,28 @@ void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
 bool Log::Enabled() { return State().enabled; }
 void Log::SetMinimumLevel(LogLevel level) { State().minimum = static_cast<int>(level); }
 
+namespace {
+
+// One listener's registration: it ends when disposed or when its last handle goes, so a listener
+// that captures a caller's locals never outlives them.
+class Listening final : public IDisposable {
+public:
+    explicit Listening(int id) : id_(id) {}
+    ~Listening() override { Dispose(); }
+    void Dispose() override {
+        if (id_ < 0) return;
+        auto& state = State();
+        std::lock_guard lock(state.mutex);
+        state.listeners.erase(id_);
+        id_ = -1;
+    }
+
+private:
+    int id_;
+};
+
+}  // namespace
+
 DisposablePtr Log::OnMessage(std::function<void(const LogMessage&)> listener) {
     auto& state = State();
     int id;
@@ -115,11 +137,7 @@ DisposablePtr Log::OnMessage(std::function<void(const LogMessage&)> listener) {
         id = state.nextId++;
         state.listeners.emplace(id, std::move(listener));
     }
-    return Disposable::Create([id] {
-        auto& s = State();
-        std::lock_guard lock(s.mutex);
-        s.listeners.erase(id);
-    });
+    return std::make_shared<Listening>(id);
 }
 
 }  // namespace korvan

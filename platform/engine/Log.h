@@ -54,7 +54,8 @@ public:
     // Messages below this level are dropped (default: Debug in debug builds, Info otherwise).
     static void SetMinimumLevel(LogLevel level);
 
-    // Calls `listener` for every message written from now until the result is disposed.
+    // Calls `listener` for every message written from now until the result is disposed or its last
+    // copy is gone.
     [[nodiscard]] static DisposablePtr OnMessage(std::function<void(const LogMessage&)> listener);
 };
 

@@ -171,6 +171,19 @@ TEST(FrameLoopTest, LogListenersHearMessagesFromOtherThreadsOnTheMainThreadAtThe
     listening->Dispose();
 }
 
+TEST(FrameLoopTest, ALogListenerEndsWithItsLastHandle) {
+    int heard = 0;
+    {
+        auto listening = Log::OnMessage([&](const LogMessage&) { ++heard; });
+        auto copy = listening;
+        Log::Info("heard");
+        listening.reset();
+        Log::Info("still heard through the copy");
+    }
+    Log::Info("after both handles went");
+    EXPECT_EQ(heard, 2);
+}
+
 TEST(FrameLoopTest, FixedStepsFollowScaledTime) {
     TestRuntime runtime;
     runtime.SetFrameSeconds(0.05);
