@@ -17,6 +17,8 @@ pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswsc
 # Fonts and text shaping.
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+# The desktop window that shows the screen.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # Rigid-body physics.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # Spectrum analysis.
