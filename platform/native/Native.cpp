@@ -12,6 +12,8 @@ namespace {
 struct Services {
     std::shared_ptr<IAlerts> alerts;
     std::shared_ptr<IOptionSheets> optionSheets;
+    std::shared_ptr<IStatusBar> statusBar;
+    std::shared_ptr<native::SafeArea> safeArea;
     std::shared_ptr<IUrlOpener> urls;
     std::shared_ptr<IClipboard> clipboard;
     std::shared_ptr<IWebViews> webViews;
@@ -46,6 +48,12 @@ IAlerts& Native::Alerts() {
 IOptionSheets& Native::OptionSheets() {
     return Get(Current().optionSheets, [] { return std::make_shared<DrawnOptionSheets>(); });
 }
+IStatusBar& Native::StatusBar() {
+    return Get(Current().statusBar, [] { return std::make_shared<DesktopStatusBar>(); });
+}
+native::SafeArea& Native::SafeArea() {
+    return Get(Current().safeArea, [] { return std::make_shared<native::SafeArea>(); });
+}
 IUrlOpener& Native::Urls() {
     return Get(Current().urls, [] { return std::make_shared<DesktopUrlOpener>(); });
 }
@@ -64,6 +72,7 @@ IDevicePermissions& Native::Permissions() {
 
 void Native::SetAlerts(std::shared_ptr<IAlerts> alerts) { Current().alerts = std::move(alerts); }
 void Native::SetOptionSheets(std::shared_ptr<IOptionSheets> sheets) { Current().optionSheets = std::move(sheets); }
+void Native::SetStatusBar(std::shared_ptr<IStatusBar> statusBar) { Current().statusBar = std::move(statusBar); }
 void Native::SetUrls(std::shared_ptr<IUrlOpener> urls) { Current().urls = std::move(urls); }
 void Native::SetClipboard(std::shared_ptr<IClipboard> clipboard) { Current().clipboard = std::move(clipboard); }
 void Native::SetWebViews(std::shared_ptr<IWebViews> webViews) { Current().webViews = std::move(webViews); }

@@ -9,6 +9,7 @@
 #include "platform/native/Clipboard.h"
 #include "platform/native/DevicePermissions.h"
 #include "platform/native/OptionSheets.h"
+#include "platform/native/StatusBar.h"
 #include "platform/native/Urls.h"
 #include "platform/native/WebView.h"
 
@@ -18,6 +19,9 @@ class Native {
 public:
     static IAlerts& Alerts();
     static IOptionSheets& OptionSheets();
+    static IStatusBar& StatusBar();
+    // Not replaceable: it only reads the screen and keeps what the immersive-mode control sets.
+    static native::SafeArea& SafeArea();
     static IUrlOpener& Urls();
     static IClipboard& Clipboard();
     static IWebViews& WebViews();
@@ -27,6 +31,7 @@ public:
     // None: the desktop implementation again.
     static void SetAlerts(std::shared_ptr<IAlerts> alerts);
     static void SetOptionSheets(std::shared_ptr<IOptionSheets> sheets);
+    static void SetStatusBar(std::shared_ptr<IStatusBar> statusBar);
     static void SetUrls(std::shared_ptr<IUrlOpener> urls);
     static void SetClipboard(std::shared_ptr<IClipboard> clipboard);
     static void SetWebViews(std::shared_ptr<IWebViews> webViews);

@@ -152,6 +152,35 @@ void FakeOptionSheets::Choose(int index) { Answer(Top().Id, index); }
 void FakeOptionSheets::ChooseText(const std::string& text) { Answer(Top().Id, text); }
 void FakeOptionSheets::CloseWithoutChoice() { Answer(Top().Id, std::monostate{}); }
 
+void FakeStatusBar::SetVisible(bool visible) {
+    journal_->push_back(fmt::format("StatusBar.SetVisible({})", visible));
+    DesktopStatusBar::SetVisible(visible);
+}
+void FakeStatusBar::SetTranslucent(bool translucent) {
+    journal_->push_back(fmt::format("StatusBar.SetTranslucent({})", translucent));
+    DesktopStatusBar::SetTranslucent(translucent);
+}
+void FakeStatusBar::SetDarkForeground(bool dark) {
+    journal_->push_back(fmt::format("StatusBar.SetDarkForeground({})", dark));
+    DesktopStatusBar::SetDarkForeground(dark);
+}
+void FakeStatusBar::SetLowProfile(bool lowProfile) {
+    journal_->push_back(fmt::format("StatusBar.SetLowProfile({})", lowProfile));
+    DesktopStatusBar::SetLowProfile(lowProfile);
+}
+void FakeStatusBar::SetIosStyle(int style) {
+    journal_->push_back(fmt::format("StatusBar.SetIosStyle({})", style));
+    DesktopStatusBar::SetIosStyle(style);
+}
+void FakeStatusBar::SetIosAnimation(int animation) {
+    journal_->push_back(fmt::format("StatusBar.SetIosAnimation({})", animation));
+    DesktopStatusBar::SetIosAnimation(animation);
+}
+void FakeStatusBar::SetFullScreen(bool fullScreen) {
+    journal_->push_back(fmt::format("StatusBar.SetFullScreen({})", fullScreen));
+    DesktopStatusBar::SetFullScreen(fullScreen);
+}
+
 bool FakeUrlOpener::OpenUrl(const std::string& url) {
     journal_->push_back(fmt::format("Urls.OpenUrl({})", url));
     if (!IsWebUrl(url)) return false;
@@ -229,6 +258,7 @@ void FakeDevicePermissions::OpenDeviceSettings() { journal_->push_back("Permissi
 FakeNative::FakeNative() {
     Native::SetAlerts(alerts);
     Native::SetOptionSheets(optionSheets);
+    Native::SetStatusBar(statusBar);
     Native::SetUrls(urls);
     Native::SetClipboard(clipboard);
     Native::SetWebViews(webViews);
@@ -238,6 +268,7 @@ FakeNative::FakeNative() {
 FakeNative::~FakeNative() {
     Native::SetAlerts(nullptr);
     Native::SetOptionSheets(nullptr);
+    Native::SetStatusBar(nullptr);
     Native::SetUrls(nullptr);
     Native::SetClipboard(nullptr);
     Native::SetWebViews(nullptr);

@@ -100,6 +100,25 @@ private:
     uint64_t nextId_ = 1;
 };
 
+// Keeps the settings like the desktop's bar and records each change; its height is set by the test.
+class FakeStatusBar final : public DesktopStatusBar {
+public:
+    explicit FakeStatusBar(std::shared_ptr<Journal> journal) : journal_(std::move(journal)) {}
+    void SetVisible(bool visible) override;
+    void SetTranslucent(bool translucent) override;
+    void SetDarkForeground(bool dark) override;
+    void SetLowProfile(bool lowProfile) override;
+    void SetIosStyle(int style) override;
+    void SetIosAnimation(int animation) override;
+    void SetFullScreen(bool fullScreen) override;
+    float Height() const override { return height_; }
+    void SetHeight(float height) { height_ = height; }
+
+private:
+    std::shared_ptr<Journal> journal_;
+    float height_ = 0;
+};
+
 class FakeUrlOpener final : public IUrlOpener {
 public:
     explicit FakeUrlOpener(std::shared_ptr<Journal> journal) : journal_(std::move(journal)) {}
@@ -226,6 +245,7 @@ struct FakeNative {
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
     std::shared_ptr<FakeAlerts> alerts = std::make_shared<FakeAlerts>(journal);
     std::shared_ptr<FakeOptionSheets> optionSheets = std::make_shared<FakeOptionSheets>(journal);
+    std::shared_ptr<FakeStatusBar> statusBar = std::make_shared<FakeStatusBar>(journal);
     std::shared_ptr<FakeUrlOpener> urls = std::make_shared<FakeUrlOpener>(journal);
     std::shared_ptr<FakeClipboard> clipboard = std::make_shared<FakeClipboard>(journal);
     std::shared_ptr<FakeWebViews> webViews = std::make_shared<FakeWebViews>(journal);
