@@ -158,9 +158,9 @@ TEST_F(ArFixture, DesktopFloorIsFoundAndRayCastsMeetItWithinItsBounds) {
 
 TEST_F(ArFixture, RayCastsGiveTheNearestPlaneFirstAndHonourTheDetectionMode) {
     ArWorld world;
-    ScriptedPlane table{"table", PlaneAlignment::HorizontalUp, {{0, -0.5f, 0}}, {1, 1}};
-    ScriptedPlane floor{"floor", PlaneAlignment::HorizontalUp, {{0, -1.5f, 0}}, {6, 6}};
-    ScriptedPlane wall{"wall", PlaneAlignment::Vertical, {{0, 0, 2}, EulerToQuaternion({-90, 0, 0})}, {4, 4}};
+    ScriptedPlane table{"table", PlaneAlignment::HorizontalUp, {{0, -0.5f, 0}}, {1, 1}, {}};
+    ScriptedPlane floor{"floor", PlaneAlignment::HorizontalUp, {{0, -1.5f, 0}}, {6, 6}, {}};
+    ScriptedPlane wall{"wall", PlaneAlignment::Vertical, {{0, 0, 2}, EulerToQuaternion({-90, 0, 0})}, {4, 4}, {}};
     world.planes = {floor, table, wall};
     ArSession::SetWorld(world);
     auto origin = MakeOrigin();
