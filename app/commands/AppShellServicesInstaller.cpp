@@ -1,8 +1,11 @@
 #include "app/commands/AppShellServicesInstaller.h"
 
+#include "app/ar/ARReadyChecker.h"
+#include "app/ar/ARSupportedController.h"
 #include "app/commands/AppBackendUserModel.h"
 #include "app/commands/AppCommands.h"
 #include "app/debug/AppDebugConsole.h"
+#include "app/device/iOSMuteSwitchController.h"
 #include "app/navigation/AppBackController.h"
 #include "app/navigation/AppNavigation.h"
 #include "app/navigation/LoadingCurtain.h"
@@ -10,6 +13,7 @@
 #include "app/pages/DetailPageVisits.h"
 #include "app/restricted/AppRestrictedContentController.h"
 #include "platform/di/DiContainer.h"
+#include "platform/engine/Application.h"
 
 namespace korvan::app {
 
@@ -27,8 +31,11 @@ void AppShellServicesInstaller::InstallBindings() {
     container.Bind<AppRestrictedContentIdentityVerifier>().AsSingle().NonLazy();
     container.Bind<AppRestrictedContentErrorMessenger>().AsSingle().NonLazy();
     container.Bind<AppRestrictedContentController>().AsSingle().NonLazy();
+    container.Bind<ARSupportedController>().AsSingle().NonLazy();
+    container.Bind<ARReadyChecker, IArReadiness>().To<ARReadyChecker>().AsSingle().NonLazy();
     container.Bind<AppPagesController>().AsSingle().NonLazy();
     container.Bind<AppExternalPagesController>().AsSingle().NonLazy();
+    if (engine::Application::Platform() == engine::RuntimePlatform::IPhonePlayer) BindiOSMuteSwitch(container);
 }
 
 }  // namespace korvan::app

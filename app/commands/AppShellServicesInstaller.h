@@ -1,10 +1,11 @@
 #pragma once
 // Binds the app shell's project-level services in the order they depend on each other: the debug
 // console, the command hub and the user model (each also under the backend client's seam type),
-// the page stack with the loading curtain of language switches, back handling, the restricted-content services, the page controller and the
-// external pages. All single and created eagerly. Expects IAnalyticsReporter and
-// IAppBackendService in the container (or a parent) and runs before the backend's
-// BackendAppBackendInstaller, which then keeps this user model.
+// the page stack with the loading curtain of language switches, back handling, the
+// restricted-content services, AR support and readiness, the page controller and the external
+// pages; in iOS builds also the mute switch. All single and created eagerly. Expects
+// IAnalyticsReporter and IAppBackendService in the container (or a parent) and runs before the
+// backend's BackendAppBackendInstaller, which then keeps this user model.
 
 #include "platform/di/Installer.h"
 

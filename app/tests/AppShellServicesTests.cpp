@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ar/ARReadyChecker.h"
+#include "app/ar/ARSupportedController.h"
 #include "app/commands/AppShellServicesInstaller.h"
 #include "app/device/AppDeviceServicesInstaller.h"
 #include "app/device/AppDevicePrefs.h"
+#include "app/device/iOSMuteSwitchController.h"
 #include "app/l10n/AppLanguagesController.h"
 #include "app/l10n/AppLocalizationProvider.h"
 #include "core/data/LocalizationProvider.h"
@@ -15,6 +18,7 @@
 #include "backend/seams/AppDevicePrefs.h"
 #include "backend/tests/endpoints/EndpointSupport.h"
 #include "platform/di/DiContainer.h"
+#include "platform/engine/Application.h"
 
 namespace korvan::app {
 namespace {
@@ -90,6 +94,24 @@ TEST_F(AppShellServicesTest, DeviceServicesStandInForTheCoresAndTheBackendsOwn) 
     auto languages = container->Resolve<AppLanguagesController>();
     prefs->ChosenLanguage.SetValue(AppLanguage{"Deutsch", "de"});
     EXPECT_EQ(languages->GetParameterValue("applanguage"), std::optional<std::string>("Deutsch"));
+}
+
+// AR support is checked as the services start; the mute switch exists in iOS builds only.
+TEST_F(AppShellServicesTest, ArServicesStartWithTheShellAndTheMuteSwitchOnlyOnIos) {
+    for (auto platform : {engine::RuntimePlatform::LinuxPlayer, engine::RuntimePlatform::IPhonePlayer}) {
+        engine::Application::SetPlatform(platform);
+        container = di::DiContainer::Create();
+        Build(false);
+        EXPECT_EQ(container->Resolve<ARSupportedController>()->State(), ARSupportedController::States::Checking);
+        EXPECT_EQ(container->Resolve<IArReadiness>().get(),
+                  static_cast<IArReadiness*>(container->Resolve<ARReadyChecker>().get()));
+        EXPECT_EQ(container->TryResolve<iOSMuteSwitchController>() != nullptr,
+                  platform == engine::RuntimePlatform::IPhonePlayer);
+        EXPECT_EQ(container->TryResolve<iOSMuteSwitchTracker>() != nullptr,
+                  platform == engine::RuntimePlatform::IPhonePlayer);
+        container->Dispose();
+    }
+    container = di::DiContainer::Create();
 }
 
 }  // namespace
