@@ -5,7 +5,8 @@
 // their own subscriptions. A command executed before anyone subscribed reaches nobody: nothing is
 // queued. Subscribers run one after another inside the raiser's call, in subscription order.
 //
-// Extends the backend client's seam (which holds RefreshFeeds) and is bound under both types. One
+// Extends the backend client's seam (which holds RefreshFeeds and the commands of the content
+// controllers and menus) and is bound under both types. One
 // project-level instance for the whole run; main thread.
 
 #include <memory>
@@ -13,8 +14,8 @@
 #include <string>
 #include <utility>
 
-#include "app/commands/LoginContracts.h"
-#include "app/commands/PageParams.h"
+#include "backend/seams/LoginContracts.h"
+#include "backend/seams/PageParams.h"
 #include "backend/records/CategoryResponse.h"
 #include "backend/records/CompanyPageResponse.h"
 #include "backend/records/ICompanyInfo.h"
@@ -62,7 +63,6 @@ public:
     const AsyncCommand<> Back = std::make_shared<ObservableAsyncReactiveCommand<rx::Unit>>();
 
     // ---- Pages
-    const Command<FeedCardOrigin<SpaceCardResponse>> OpenSpaceDetail;
     const Command<FeedCardOrigin<MySpaceCardResponse>> OpenMySpaceDetail;
     const Command<CompanyInfo> OpenSpaceCompany;
     const Command<DeepLinkedSpaceParams> OpenDeepLinkedSpaceDetail;
@@ -72,7 +72,6 @@ public:
     const Command<FeedCardOrigin<StoryCardResponse>> OpenStory;
     const Command<UserStoryPageParams> OpenUserStory;
     const Command<std::shared_ptr<IFeedResponse>> OpenFeedPage;
-    const Command<LoginPageParams> OpenLogin;
     const Command<> DeleteAccount;
     const Command<UpdateProfilePageParams> OpenUpdateProfile;
     const Command<> OpenNotificationsSettings;
@@ -90,50 +89,11 @@ public:
 
     // ---- Viewer flows
     const Command<StartViewerParams> StartViewer;
-    const Command<StartViewerParams> StartAREditor;
-    const Command<StartViewerParams> StartARHeatmaps;
-
-    // ---- Spaces
-    const Command<SpaceCard> AddSpaceBookmark;
-    const Command<SpaceCard> RemoveSpaceBookmark;
-    const Command<SpaceCard> AddSpaceLike;
-    const Command<SpaceCard> RemoveSpaceLike;
-    const AsyncCommand<SpaceCard> FlagSpace = std::make_shared<ObservableAsyncReactiveCommand<SpaceCard>>();
-    const Command<SpaceCard> DownloadSpace;
-    const Command<SpaceCard> OpenSpaceOptions;
-    const Command<SpaceCard> OpenDownloadedSpaceOptions;
-    const Command<SpaceCard> ShareSpace;
-    const Command<SpaceCard> BlockSpace;
 
     // ---- Users
     const Command<UserProfile> OpenUserDetailPage;
-    const Command<UserProfile> ShareUser;
-    const AsyncCommand<UserProfile> FlagUser = std::make_shared<ObservableAsyncReactiveCommand<UserProfile>>();
-    const Command<UserProfile> BlockUser;
-    const Command<UserDetail> SubscribeToUser;
-    const Command<UserDetail> UnsubscribeFromUser;
-    const Command<UserDetail> OpenUserOptions;
 
-    // ---- User stories
-    const Command<UserStoryCard> AddUserStoryLike;
-    const Command<UserStoryCard> RemoveUserStoryLike;
-    const Command<UserStoryCard> OpenUserStoryOptions;
-    const Command<UserStoryCard> OpenMyUserStoryOptions;
-    const AsyncCommand<UserStoryCard> FlagUserStory = std::make_shared<ObservableAsyncReactiveCommand<UserStoryCard>>();
-    const Command<UserStoryCard> DeleteUserStory;
-    const Command<UserStoryCard> ShareUserStory;
-    const Command<UserStoryCard> OpenUserStorySpace;
-    const Command<UserStoryCard> BlockUserStory;
-
-    // ---- Companies
-    const Command<CompanyInfo> SubscribeToCompany;
-    const Command<CompanyInfo> UnsubscribeFromCompany;
-    const Command<CompanyInfo> OpenCompanyOptions;
-    const AsyncCommand<CompanyInfo> FlagCompany = std::make_shared<ObservableAsyncReactiveCommand<CompanyInfo>>();
-    const Command<CompanyInfo> BlockCompany;
-    const Command<std::shared_ptr<CompanyPageResponse>> ShareCompany;
-
-    // ---- Sharing and refresh (RefreshFeeds comes from the seam)
+    // ---- Sharing (the content commands and RefreshFeeds come from the seam)
     const Command<ShareNetworkGroupParams> ShareNetworkGroup;
     const Command<ShareSpaceNotebookParams> ShareSpaceNotebook;
     // The space and the picture's or video's file path.

@@ -7,7 +7,7 @@
 #include "app/debug/AppDebugConsole.h"
 #include "app/device/iOSMuteSwitchController.h"
 #include "app/navigation/AppBackController.h"
-#include "app/navigation/AppNavigation.h"
+#include "backend/seams/AppNavigation.h"
 #include "app/navigation/LoadingCurtain.h"
 #include "app/pages/AppPagesController.h"
 #include "app/pages/DetailPageVisits.h"

@@ -11,7 +11,7 @@
 #include "app/commands/AppCommands.h"
 #include "app/debug/AppDebugConsole.h"
 #include "app/navigation/AppBackCommand.h"
-#include "app/navigation/AppNavigation.h"
+#include "backend/seams/AppNavigation.h"
 #include "platform/di/InjectContext.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"

@@ -2,7 +2,7 @@
 
 #include "app/l10n/LocalizationUtils.h"
 #include "app/l10n/NumberFormat.h"
-#include "app/l10n/ShortLivedLocalizationParam.h"
+#include "backend/seams/ShortLivedLocalizationParam.h"
 #include "backend/records/ICompanyInfo.h"
 
 namespace korvan::app {

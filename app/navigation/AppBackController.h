@@ -8,7 +8,7 @@
 
 #include "app/commands/AppCommands.h"
 #include "app/navigation/AppBackCommand.h"
-#include "app/navigation/AppNavigation.h"
+#include "backend/seams/AppNavigation.h"
 #include "platform/di/Inject.h"
 #include "platform/di/InjectContext.h"
 #include "platform/di/Lifecycle.h"

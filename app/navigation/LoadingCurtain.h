@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/l10n/AppLanguagesController.h"
-#include "app/navigation/AppNavigation.h"
+#include "backend/seams/AppNavigation.h"
 #include "platform/di/Inject.h"
 
 namespace korvan::app {

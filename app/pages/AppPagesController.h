@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/commands/AppCommands.h"
-#include "app/navigation/AppNavigation.h"
+#include "backend/seams/AppNavigation.h"
 #include "app/restricted/AppRestrictedContentAnalytics.h"
 #include "app/restricted/AppRestrictedContentController.h"
 #include "platform/di/Inject.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/navigation/AppPages.h"
+#include "backend/seams/AppPages.h"
 #include "app/pages/AppPagesViewsController.h"
 #include "platform/di/InjectContext.h"
 #include "platform/di/Installer.h"

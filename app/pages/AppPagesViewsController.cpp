@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/commands/LoginContracts.h"
-#include "app/commands/PageParams.h"
+#include "backend/seams/LoginContracts.h"
+#include "backend/seams/PageParams.h"
 #include "backend/records/ICompanyInfo.h"
 #include "backend/records/MySpaceCardResponse.h"
 #include "backend/records/StoryCardResponse.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/navigation/AppNavigation.h"
+#include "backend/seams/AppNavigation.h"
 #include "backend/records/FeedTypes.h"
 #include "backend/records/IFeedResponse.h"
 #include "platform/di/Inject.h"

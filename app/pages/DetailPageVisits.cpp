@@ -1,7 +1,7 @@
 #include "app/pages/DetailPageVisits.h"
 
 #include "app/l10n/LocalizationUtils.h"
-#include "app/commands/PageParams.h"
+#include "backend/seams/PageParams.h"
 #include "platform/engine/Log.h"
 #include "platform/native/Native.h"
 #include "platform/rx/Combining.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/commands/AppCommands.h"
-#include "app/navigation/AppNavigation.h"
+#include "backend/seams/AppNavigation.h"
 #include "backend/service/IAppBackendService.h"
 #include "platform/di/Inject.h"
 #include "platform/di/Lifecycle.h"

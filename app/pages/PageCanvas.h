@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/navigation/AppNavigation.h"
+#include "backend/seams/AppNavigation.h"
 #include "platform/di/InjectContext.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"

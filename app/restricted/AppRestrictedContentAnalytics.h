@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/commands/Analytics.h"
-#include "app/commands/PageParams.h"
-#include "app/navigation/AppNavigationPage.h"
+#include "backend/seams/Analytics.h"
+#include "backend/seams/PageParams.h"
+#include "backend/seams/AppNavigationPage.h"
 #include "backend/records/SpaceCardResponse.h"
 #include "platform/di/Inject.h"
 

@@ -16,7 +16,7 @@
 
 #include "app/commands/AppBackendUserModel.h"
 #include "app/commands/AppCommands.h"
-#include "app/navigation/AppNavigation.h"
+#include "backend/seams/AppNavigation.h"
 #include "app/restricted/AppRestrictedContentAnalytics.h"
 #include "app/restricted/AppRestrictedContentIdentityVerifier.h"
 #include "backend/service/IAppBackendService.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/navigation/AppNavigation.h"
-#include "app/commands/PageParams.h"
+#include "backend/seams/AppNavigation.h"
+#include "backend/seams/PageParams.h"
 
 namespace korvan::app {
 namespace {

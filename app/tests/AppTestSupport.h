@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/Analytics.h"
+#include "backend/seams/Analytics.h"
 #include "app/commands/AppCommands.h"
 #include "backend/records/SpaceCardResponse.h"
 #include "backend/records/UserProfileResponse.h"

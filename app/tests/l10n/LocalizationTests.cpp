@@ -10,7 +10,7 @@
 #include "app/l10n/AppTerms.h"
 #include "app/l10n/CountFormat.h"
 #include "app/l10n/LocalizationUtils.h"
-#include "app/l10n/ShortLivedLocalizationParam.h"
+#include "backend/seams/ShortLivedLocalizationParam.h"
 #include "backend/records/ICompanyInfo.h"
 #include "backend/seams/AppCommands.h"
 #include "core/data/HoloPresenterSpotResponse.h"

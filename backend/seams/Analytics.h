@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/navigation/AppPages.h"
+#include "backend/seams/AppPages.h"
 #include "backend/records/ICompanyInfo.h"
 #include "backend/records/SpaceCardResponse.h"
 #include "backend/records/UserProfileResponse.h"

@@ -1,4 +1,4 @@
-#include "app/navigation/AppNavigation.h"
+#include "backend/seams/AppNavigation.h"
 
 #include <algorithm>
 

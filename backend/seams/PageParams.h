@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/navigation/AppPages.h"
+#include "backend/seams/AppPages.h"
 #include "backend/records/FeedTypes.h"
 #include "backend/records/SpaceCardResponse.h"
 #include "backend/records/SpaceNotebookResponse.h"

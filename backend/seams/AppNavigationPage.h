@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/navigation/AppPages.h"
+#include "backend/seams/AppPages.h"
 #include "platform/engine/TypeName.h"
 
 namespace korvan::app {

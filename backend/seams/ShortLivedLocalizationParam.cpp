@@ -1,4 +1,4 @@
-#include "app/l10n/ShortLivedLocalizationParam.h"
+#include "backend/seams/ShortLivedLocalizationParam.h"
 
 namespace korvan::app {
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/navigation/AppNavigationPage.h"
+#include "backend/seams/AppNavigationPage.h"
 #include "platform/rx/ReactiveCollection.h"
 #include "platform/rx/ReactiveProperty.h"
 

@@ -1,10 +1,10 @@
-#include "app/commands/AppBackendUserModel.h"
+#include "backend/seams/AppBackendUserModel.h"
 
-namespace korvan::app {
+namespace korvan {
 
 AppBackendUserModel::AppBackendUserModel()
     : UserId(rx::MapProperty(UserProfile.AsReadOnly(), [](const std::shared_ptr<UserProfileResponse>& profile) {
           return profile ? profile->Uuid() : Guid::Empty();
       })) {}
 
-}  // namespace korvan::app
+}  // namespace korvan

@@ -1,4 +1,4 @@
-#include "app/navigation/AppPages.h"
+#include "backend/seams/AppPages.h"
 
 namespace korvan::app {
 

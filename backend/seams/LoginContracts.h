@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/navigation/AppPages.h"
+#include "backend/seams/AppPages.h"
 #include "backend/records/UserProfileResponse.h"
 
 namespace korvan::app {
