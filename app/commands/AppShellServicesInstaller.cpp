@@ -30,7 +30,10 @@ void AppShellServicesInstaller::InstallBindings() {
     container.Bind<AppRestrictedContentAnalytics>().AsSingle().NonLazy();
     container.Bind<AppRestrictedContentIdentityVerifier>().AsSingle().NonLazy();
     container.Bind<AppRestrictedContentErrorMessenger>().AsSingle().NonLazy();
-    container.Bind<AppRestrictedContentController>().AsSingle().NonLazy();
+    container.Bind<AppRestrictedContentController, korvan::IRestrictedContentVisibility>()
+        .To<AppRestrictedContentController>()
+        .AsSingle()
+        .NonLazy();
     container.Bind<ARSupportedController>().AsSingle().NonLazy();
     container.Bind<ARReadyChecker, IArReadiness>().To<ARReadyChecker>().AsSingle().NonLazy();
     container.Bind<AppPagesController>().AsSingle().NonLazy();

@@ -19,6 +19,7 @@
 #include "backend/seams/AppNavigation.h"
 #include "app/restricted/AppRestrictedContentAnalytics.h"
 #include "app/restricted/AppRestrictedContentIdentityVerifier.h"
+#include "backend/seams/RestrictedContentVisibility.h"
 #include "backend/service/IAppBackendService.h"
 #include "platform/di/Inject.h"
 #include "platform/di/Lifecycle.h"
@@ -27,7 +28,9 @@
 
 namespace korvan::app {
 
-class AppRestrictedContentController final : public di::IInitializable, public IDisposable {
+class AppRestrictedContentController final : public di::IInitializable,
+                                             public IDisposable,
+                                             public korvan::IRestrictedContentVisibility {
 public:
     using Success = std::function<void()>;
     using Failed = std::function<void(std::exception_ptr)>;
@@ -50,7 +53,7 @@ public:
     // settings have the enabled flag on and the hidden flag off.
     bool ShouldShowRestrictedContentGate() const;
     // True only for a logged-in user with settings whose hidden flag is on.
-    bool HasUserRestrictedContentHidden() const;
+    bool HasUserRestrictedContentHidden() const override;
     // True only for a logged-in user with settings whose enabled flag is on; false for nobody
     // logged in, no profile, no settings, or the flag absent or false.
     bool HasUserRestrictedContentEnabled() const;

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "app/commands/PageParams.h"
+#include "backend/seams/PageParams.h"
 #include "app/navigation/AppBackCommand.h"
-#include "app/navigation/AppNavigation.h"
+#include "backend/seams/AppNavigation.h"
 #include "platform/di/Inject.h"
 #include "platform/di/InjectContext.h"
 #include "platform/di/Installer.h"

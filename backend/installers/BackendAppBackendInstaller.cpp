@@ -4,6 +4,14 @@
 #include "backend/buckets/FeedBucketRepository.h"
 #include "backend/buckets/FeedCardsBucket.h"
 #include "backend/categories/LoadCategoriesController.h"
+#include "backend/controllers/BlockControllers.h"
+#include "backend/controllers/FlagControllers.h"
+#include "backend/controllers/OptionsControllers.h"
+#include "backend/controllers/SpaceRelationControllers.h"
+#include "backend/controllers/SubscribeControllers.h"
+#include "backend/controllers/UserStoryDeleteController.h"
+#include "backend/controllers/UserStoryLikesController.h"
+#include "backend/controllers/UserStoryOptionsController.h"
 #include "backend/repositories/CompanyPageRepository.h"
 #include "backend/repositories/ContentToReposJsonConversionHandler.h"
 #include "backend/repositories/FeedCardsRepository.h"
@@ -48,6 +56,26 @@ void BackendAppBackendInstaller::InstallBindings() {
         })
         .AsSingle()
         .NonLazy();
+
+    // The content controllers, in the order their rows list them.
+    container.BindInterfacesAndSelfTo<SpaceBookmarksController>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<SpaceLikesController>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<SpaceBlockController>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<CompanySubscribeController>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<CompanyBlockController>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<UserSubscribeController>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<UserBlockController>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<UserStoryLikesController>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<UserStoryBlockController>().AsSingle().NonLazy();
+    container.BindInterfacesTo<SpaceOptionsController>().AsSingle().NonLazy();
+    container.BindInterfacesTo<SpaceFlagController>().AsSingle().NonLazy();
+    container.BindInterfacesTo<CompanyOptionsController>().AsSingle().NonLazy();
+    container.BindInterfacesTo<CompanyFlagController>().AsSingle().NonLazy();
+    container.BindInterfacesTo<UserStoryOptionsController>().AsSingle().NonLazy();
+    container.BindInterfacesTo<UserStoryDeleteController>().AsSingle().NonLazy();
+    container.BindInterfacesTo<UserStoryFlagController>().AsSingle().NonLazy();
+    container.BindInterfacesTo<UserFlagController>().AsSingle().NonLazy();
+    container.BindInterfacesTo<UserOptionsController>().AsSingle().NonLazy();
 
     container.Bind<FeedResponseRepository>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<FeedBucketRepository>().AsSingle().NonLazy();

@@ -18,6 +18,7 @@
 #include "backend/seams/AppDevicePrefs.h"
 #include "backend/service/BackendUtility.h"
 #include "platform/l10n/LocalizationParamsProviders.h"
+#include "backend/tests/controllers/ContentTestSupport.h"
 #include "backend/tests/endpoints/EndpointSupport.h"
 #include "platform/di/DiContainer.h"
 
@@ -30,6 +31,11 @@ protected:
         container_->Bind<AppCommands>().FromInstance(commands_);
         container_->Bind<AppDevicePrefs>().FromInstance(std::make_shared<AppDevicePrefs>());
         container_->Bind<IAppBackendService>().FromInstance(std::static_pointer_cast<IAppBackendService>(service_));
+        container_->Bind<app::AppNavigation>().FromInstance(std::make_shared<app::AppNavigation>());
+        container_->Bind<app::IAnalyticsReporter>().FromInstance(
+            std::static_pointer_cast<app::IAnalyticsReporter>(std::make_shared<RecordingAnalytics>()));
+        container_->Bind<IRestrictedContentVisibility>().FromInstance(
+            std::static_pointer_cast<IRestrictedContentVisibility>(std::make_shared<FakeRestrictedContent>()));
         container_->Install<BackendAppBackendInstaller>();
         container_->ResolveRoots();
         container_->Initialize();
