@@ -13,6 +13,7 @@
 #include "core/data/LocalizationProvider.h"
 #include "app/navigation/LoadingCurtain.h"
 #include "app/pages/AppPagesController.h"
+#include "app/restricted/AppRestrictedContentController.h"
 #include "app/tests/AppTestSupport.h"
 #include "backend/installers/BackendAppBackendInstaller.h"
 #include "backend/seams/AppDevicePrefs.h"
@@ -52,6 +53,8 @@ TEST_F(AppShellServicesTest, TheSeamsResolveToTheAppsOwnObjects) {
     auto user = container->Resolve<AppBackendUserModel>();
     EXPECT_EQ(container->Resolve<korvan::AppBackendUserModel>().get(), static_cast<korvan::AppBackendUserModel*>(user.get()));
     EXPECT_FALSE(commands->OpenDebugPage.Execute());
+    EXPECT_EQ(container->Resolve<korvan::IRestrictedContentVisibility>().get(),
+              static_cast<korvan::IRestrictedContentVisibility*>(container->Resolve<AppRestrictedContentController>().get()));
 
     // Wired together: a page command pushes an entry, Back takes it away.
     auto navigation = container->Resolve<AppNavigation>();

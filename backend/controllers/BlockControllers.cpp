@@ -156,20 +156,9 @@ void AbstractBlockController<T>::OnFailed(const Item& instance, std::exception_p
         ~DisposeParam() { param->Dispose(); }
     } disposeParam{statusParam};
     ShowWithItemParameters(instance, native::Alert(), [this, error](native::Alert& alert) {
-        switch (KindOfFailure(error)) {
-            case ContentFailureKind::NoInternet:
-                alert.Title = Term("{0}-Block-Failed-NoInternet-Title");
-                alert.Message = Term("{0}-Block-Failed-NoInternet-Body");
-                break;
-            case ContentFailureKind::HttpError:
-                alert.Title = Term("{0}-Block-Failed-HttpError-Title");
-                alert.Message = Term("{0}-Block-Failed-HttpError-Body");
-                break;
-            case ContentFailureKind::Other:
-                alert.Title = Term("{0}-Block-Failed-UnknownError-Title");
-                alert.Message = Term("{0}-Block-Failed-UnknownError-Body");
-                break;
-        }
+        const std::string word = FailureKindWord(error);
+        alert.Title = Term("{0}-Block-Failed-" + word + "-Title");
+        alert.Message = Term("{0}-Block-Failed-" + word + "-Body");
         alert.AddButton(native::AlertButtonRole::Positive, Term("{0}-Block-Failed-Continue-Button"));
     });
 }

@@ -35,6 +35,18 @@ ContentFailureKind KindOfFailure(const std::exception_ptr& error) {
     }
 }
 
+const char* FailureKindWord(const std::exception_ptr& error) {
+    switch (KindOfFailure(error)) {
+        case ContentFailureKind::NoInternet:
+            return "NoInternet";
+        case ContentFailureKind::HttpError:
+            return "HttpError";
+        case ContentFailureKind::Other:
+            break;
+    }
+    return "UnknownError";
+}
+
 bool IsCancellation(const std::exception_ptr& error) {
     if (!error) return false;
     try {

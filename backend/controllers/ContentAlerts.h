@@ -1,7 +1,7 @@
 #pragma once
 // Pieces shared by the content controllers and options menus: alert texts, the failure kinds that
-// choose them, the user's own company, sheet entries and anchors, and a guard that keeps callbacks of alerts, sheets and login pages from reaching a
-// controller that is gone. Main thread.
+// choose them, the user's own company, sheet entries and anchors, and a guard that keeps callbacks
+// of alerts, sheets and login pages from reaching a controller that is gone. Main thread.
 
 #include <exception>
 #include <functional>
@@ -28,6 +28,8 @@ std::string AlertTerm(std::string_view format, std::string_view typeName);
 // everything else (the server's error record, a missing failure, any other error).
 enum class ContentFailureKind { NoInternet, HttpError, Other };
 ContentFailureKind KindOfFailure(const std::exception_ptr& error);
+// The kind's word in failure texts: "NoInternet", "HttpError" or "UnknownError".
+const char* FailureKindWord(const std::exception_ptr& error);
 // A cancelled operation: nothing is shown for it.
 bool IsCancellation(const std::exception_ptr& error);
 // The status code of an HTTP-error failure as a decimal text; none for any other failure.

@@ -143,20 +143,9 @@ void AbstractFlagController<T, TReason>::ShowFailure(std::exception_ptr error) {
     auto statusParam = BackendUtility::CreateShortLivedLocalizationParamForHttpsStatusCode(error);
     native::Alert alert;
     try {
-        switch (KindOfFailure(error)) {
-            case ContentFailureKind::NoInternet:
-                alert.Title = Term(FailedNoInternetTitle);
-                alert.Message = Term(FailedNoInternetBody);
-                break;
-            case ContentFailureKind::HttpError:
-                alert.Title = Term(FailedHttpErrorTitle);
-                alert.Message = Term(FailedHttpErrorBody);
-                break;
-            case ContentFailureKind::Other:
-                alert.Title = Term(FailedUnknownTitle);
-                alert.Message = Term(FailedUnknownBody);
-                break;
-        }
+        const std::string word = FailureKindWord(error);
+        alert.Title = Term("{0}-Flag-Failed-" + word + "-Title");
+        alert.Message = Term("{0}-Flag-Failed-" + word + "-Body");
         alert.AddButton(native::AlertButtonRole::Positive, Term(FailedContinueButton));
     } catch (...) {
         statusParam->Dispose();

@@ -54,12 +54,6 @@ public:
     static constexpr const char* ConfirmChoiceBody = "{0}-Flag-Confirm-Choice-Body";
     static constexpr const char* ConfirmChoiceContinueButton = "{0}-Flag-Confirm-Choice-Continue-Button";
     static constexpr const char* ConfirmChoiceCancelButton = "{0}-Flag-Confirm-Choice-Cancel-Button";
-    static constexpr const char* FailedNoInternetTitle = "{0}-Flag-Failed-NoInternet-Title";
-    static constexpr const char* FailedNoInternetBody = "{0}-Flag-Failed-NoInternet-Body";
-    static constexpr const char* FailedHttpErrorTitle = "{0}-Flag-Failed-HttpError-Title";
-    static constexpr const char* FailedHttpErrorBody = "{0}-Flag-Failed-HttpError-Body";
-    static constexpr const char* FailedUnknownTitle = "{0}-Flag-Failed-UnknownError-Title";
-    static constexpr const char* FailedUnknownBody = "{0}-Flag-Failed-UnknownError-Body";
     static constexpr const char* FailedContinueButton = "{0}-Flag-Failed-Continue-Button";
 
     AbstractFlagController(std::shared_ptr<AppCommands> appCommands, std::shared_ptr<IAppBackendService> backendService,

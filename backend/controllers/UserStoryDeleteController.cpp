@@ -99,20 +99,9 @@ void UserStoryDeleteController::RequestEnded() {
 void UserStoryDeleteController::_ShowDeleteError(std::exception_ptr error) {
     auto statusParam = BackendUtility::CreateShortLivedLocalizationParamForHttpsStatusCode(error);
     native::Alert alert;
-    switch (KindOfFailure(error)) {
-        case ContentFailureKind::NoInternet:
-            alert.Title = AlertTerm("UserStory-Delete-Failed-NoInternet-Title");
-            alert.Message = AlertTerm("UserStory-Delete-Failed-NoInternet-Body");
-            break;
-        case ContentFailureKind::HttpError:
-            alert.Title = AlertTerm("UserStory-Delete-Failed-HttpError-Title");
-            alert.Message = AlertTerm("UserStory-Delete-Failed-HttpError-Body");
-            break;
-        case ContentFailureKind::Other:
-            alert.Title = AlertTerm("UserStory-Delete-Failed-UnknownError-Title");
-            alert.Message = AlertTerm("UserStory-Delete-Failed-UnknownError-Body");
-            break;
-    }
+    const std::string word = FailureKindWord(error);
+    alert.Title = AlertTerm("UserStory-Delete-Failed-" + word + "-Title");
+    alert.Message = AlertTerm("UserStory-Delete-Failed-" + word + "-Body");
     alert.AddButton(native::AlertButtonRole::Positive, AlertTerm("UserStory-Delete-Failed-Continue-Button"));
     statusParam->Dispose();
     native::Native::Alerts().Show(std::move(alert));

@@ -216,20 +216,9 @@ void UserStoryOptionsController::ShowNoResult() {
 void UserStoryOptionsController::ShowLoadFailure(std::exception_ptr error) {
     auto statusParam = BackendUtility::CreateShortLivedLocalizationParamForHttpsStatusCode(error);
     native::Alert alert;
-    switch (KindOfFailure(error)) {
-        case ContentFailureKind::NoInternet:
-            alert.Title = AlertTerm("UserStory-LoadSpace-Failed-NoInternet-Title");
-            alert.Message = AlertTerm("UserStory-LoadSpace-Failed-NoInternet-Body");
-            break;
-        case ContentFailureKind::HttpError:
-            alert.Title = AlertTerm("UserStory-LoadSpace-Failed-HttpError-Title");
-            alert.Message = AlertTerm("UserStory-LoadSpace-Failed-HttpError-Body");
-            break;
-        case ContentFailureKind::Other:
-            alert.Title = AlertTerm("UserStory-LoadSpace-Failed-UnknownError-Title");
-            alert.Message = AlertTerm("UserStory-LoadSpace-Failed-UnknownError-Body");
-            break;
-    }
+    const std::string word = FailureKindWord(error);
+    alert.Title = AlertTerm("UserStory-LoadSpace-Failed-" + word + "-Title");
+    alert.Message = AlertTerm("UserStory-LoadSpace-Failed-" + word + "-Body");
     alert.AddButton(native::AlertButtonRole::Positive, AlertTerm("UserStory-LoadSpace-Failed-Continue-Button"));
     statusParam->Dispose();
     native::Native::Alerts().Show(std::move(alert));
