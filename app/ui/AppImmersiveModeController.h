@@ -10,7 +10,7 @@
 #include <limits>
 #include <memory>
 
-#include "app/navigation/AppNavigation.h"
+#include "backend/seams/AppNavigation.h"
 #include "platform/di/Inject.h"
 #include "platform/di/Lifecycle.h"
 #include "platform/rx/CompositeDisposable.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/navigation/AppNavigation.h"
+#include "backend/seams/AppNavigation.h"
 #include "platform/engine/Component.h"
 #include "platform/render/RenderTexture.h"
 
