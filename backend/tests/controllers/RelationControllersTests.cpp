@@ -16,6 +16,7 @@ namespace korvan::backendtests {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 
 class RelationControllersTest : public ContentControllerTest {
 protected:
@@ -305,7 +306,7 @@ TEST_F(RelationControllersTest, ACompanyToggleResetsBothCompanyFeedsAndSuccessfu
     EXPECT_EQ(*subscriptions, 1);
     users->ToggleState(StoredUserPage(kB, 0, false));
     ASSERT_TRUE(RunUntil([&] { return announced.size() == 2; }));
-    EXPECT_THAT(announced, ElementsAre(kC, kB));
+    EXPECT_THAT(announced, UnorderedElementsAre(kC, kB));  // the two answers race
 }
 
 }  // namespace
