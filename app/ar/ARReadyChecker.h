@@ -14,9 +14,9 @@
 #include <string>
 
 #include "app/ar/ARSupportedController.h"
-#include "app/commands/Analytics.h"
+#include "backend/seams/Analytics.h"
 #include "app/flows/ViewerFlowServices.h"
-#include "app/navigation/AppNavigation.h"
+#include "backend/seams/AppNavigation.h"
 #include "platform/di/Inject.h"
 #include "platform/rx/CancellationToken.h"
 #include "platform/rx/CompositeDisposable.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/commands/Analytics.h"
+#include "backend/seams/Analytics.h"
 #include "platform/di/Inject.h"
 #include "platform/di/Lifecycle.h"
 #include "platform/engine/GameObject.h"

@@ -10,7 +10,7 @@
 
 #include "app/flows/SceneContainerLoader.h"
 #include "app/flows/ViewerFlowServices.h"
-#include "app/navigation/AppNavigation.h"
+#include "backend/seams/AppNavigation.h"
 #include "backend/repositories/FeedCardsRepository.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/SerialDisposable.h"
