@@ -6,6 +6,9 @@
 #include "app/commands/AppCommands.h"
 #include "app/debug/AppDebugConsole.h"
 #include "app/device/iOSMuteSwitchController.h"
+#include "app/flows/SceneContainerLoader.h"
+#include "app/flows/StartAREditorOrHeatmapFlowController.h"
+#include "app/flows/ViewerFlowServices.h"
 #include "app/navigation/AppBackController.h"
 #include "backend/seams/AppNavigation.h"
 #include "app/navigation/LoadingCurtain.h"
@@ -36,6 +39,9 @@ void AppShellServicesInstaller::InstallBindings() {
         .NonLazy();
     container.Bind<ARSupportedController>().AsSingle().NonLazy();
     container.Bind<ARReadyChecker, IArReadiness>().To<ARReadyChecker>().AsSingle().NonLazy();
+    container.Bind<SpaceLoadingPageModel>().AsSingle();
+    container.Bind<SceneContainerLoader>().AsSingle();
+    container.Bind<StartAREditorOrHeatmapFlowController>().AsSingle().NonLazy();
     container.Bind<AppPagesController>().AsSingle().NonLazy();
     container.Bind<AppExternalPagesController>().AsSingle().NonLazy();
     if (engine::Application::Platform() == engine::RuntimePlatform::IPhonePlayer) BindiOSMuteSwitch(container);

@@ -6,6 +6,7 @@
 #include "app/ar/ARSupportedController.h"
 #include "app/commands/AppShellServicesInstaller.h"
 #include "app/device/AppDeviceServicesInstaller.h"
+#include "app/flows/ViewerFlowServices.h"
 #include "app/device/AppDevicePrefs.h"
 #include "app/device/iOSMuteSwitchController.h"
 #include "app/l10n/AppLanguagesController.h"
@@ -63,6 +64,11 @@ TEST_F(AppShellServicesTest, TheSeamsResolveToTheAppsOwnObjects) {
     EXPECT_EQ(navigation->TopPage()->ToString(), "[AppNavigationPage: CodeSearch, payload:1234]");
     commands->Back->Execute();
     EXPECT_EQ(navigation->PageStack().Count(), 0);
+
+    // The editor and heatmaps start flow listens from the start.
+    auto card = std::make_shared<SpaceCardResponse>(Guid::NewGuid());
+    commands->StartAREditor.Execute(card);
+    EXPECT_EQ(container->Resolve<SpaceLoadingPageModel>()->SpaceCard.Value(), card);
 }
 
 TEST_F(AppShellServicesTest, ALanguageSwitchWaitsBehindItsOwnLoadingEntry) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/device/iOSMuteSwitchController.h"
 #include "platform/engine/Log.h"
 #include "platform/rx/Combining.h"
 #include "platform/rx/Creation.h"
@@ -49,6 +50,8 @@ AppPageVideoWithMuteAndFades::~AppPageVideoWithMuteAndFades() { tween::Tweens::K
 void AppPageVideoWithMuteAndFades::Construct(di::InjectContext& context) {
     if (auto canvas = context.TryResolve<engine::Ref<ObservableCanvas>>()) deps_.canvas = *canvas;
     if (auto settings = context.TryResolve<DetailPageSettings>()) deps_.pageSettings = settings;
+    if (auto muteSwitch = context.TryResolve<iOSMuteSwitchController>())
+        deps_.notifyMuteSwitchOn = muteSwitch->NotifyMuteSwitchOn();
 }
 
 rx::ReactiveProperty<bool>& AppPageVideoWithMuteAndFades::VideosAreMuted() {

@@ -113,7 +113,7 @@ public:
     explicit AppPageVideoWithMuteAndFades(Parts parts, Dependencies dependencies = {});
     ~AppPageVideoWithMuteAndFades() override;
 
-    // Takes the page canvas and the detail page settings when the container has them.
+    // Takes the page canvas, the detail page settings and the mute switch when the container has them.
     void Construct(di::InjectContext& context) override;
     void SetDependencies(Dependencies dependencies) { deps_ = std::move(dependencies); }
 

@@ -7,7 +7,11 @@
 #include <fstream>
 #include <vector>
 
+#include "app/device/iOSMuteSwitchController.h"
 #include "app/videos/AppPageVideo.h"
+#include "platform/di/DiContainer.h"
+#include "platform/native/MuteSwitchDetector.h"
+#include "platform/native/fakes/FakeNative.h"
 #include "platform/engine/Log.h"
 #include "platform/media/tests/VideoTestClip.h"
 #include "platform/testing/LoopbackServer.h"
@@ -55,7 +59,7 @@ protected:
         Video::VideosAreMuted().SetValue(false);
     }
 
-    PageVideo& Make(std::optional<rx::ReactiveCommand<>> muteSwitch = std::nullopt) {
+    PageVideo& Make() {
         auto& v = *videos.emplace_back(std::make_unique<PageVideo>());
         v.root = ui.Add<ui::RaycastCatchGraphic>(ui::RectOf(viewport->GetGameObject()), "video", 0, 0, 100, 100)->GetGameObject();
         v.engine = v.root->AddComponent<media::VideoPlayer>();
@@ -69,7 +73,7 @@ protected:
         v.indicator = v.indicatorImage->GetGameObject();
         v.indicatorGroup = v.indicator->AddComponent<ui::CanvasGroup>();
         Video::Parts parts{v.engine, v.preview, raw, v.group, fitter, v.maskable, v.indicatorGroup, v.indicatorImage, onSprite, offSprite};
-        v.video = v.root->AddComponent<Video>(parts, Video::Dependencies{page, settings, muteSwitch});
+        v.video = v.root->AddComponent<Video>(parts, Video::Dependencies{page, settings, std::nullopt});
         auto* record = &v;
         v.listeners.push_back(v.video->OnPlay().Subscribe([record] { record->events.push_back("play"); }));
         v.listeners.push_back(v.video->OnStop().Subscribe([record] { record->events.push_back("stop"); }));
@@ -213,11 +217,15 @@ TEST_F(PageVideoTest, ATapMutesEveryPageVideoAndTheIndicatorLeavesAfterUnmuting)
 }
 
 TEST_F(PageVideoTest, WithTheMuteSwitchOnATapExplainsTheSwitch) {
-    rx::ReactiveProperty<bool> switchOn(true);
-    rx::ReactiveCommand<> notify(switchOn.AsObservable(), true);
-    int explained = 0;
-    auto listener = notify.Subscribe([&] { ++explained; });
-    auto& v = Make(notify);
+    // The switch as an iOS build binds it; the video finds it in its container.
+    native::fakes::FakeNative fake;
+    auto container = di::DiContainer::Create();
+    container->Bind<iOSMuteSwitchController>().AsSingle();
+    auto muteSwitch = container->Resolve<iOSMuteSwitchController>();
+    muteSwitch->Detector()->Report(true);
+    auto& v = Make();
+    di::InjectContext context(*container, std::nullopt);
+    v.video->Construct(context);
     v.video->Initialize({WriteRgbClip(folder), true, false, 0});
     EXPECT_TRUE(v.video->VideoPlayer()->IsMuted());
     EXPECT_EQ(v.indicatorImage->GetSprite(), onSprite);
@@ -225,15 +233,17 @@ TEST_F(PageVideoTest, WithTheMuteSwitchOnATapExplainsTheSwitch) {
 
     ASSERT_TRUE(Until([&] { return v.Count("play") == 1; }));
     v.picture->GetComponent<ui::Button>()->Press();
-    EXPECT_EQ(explained, 1);
+    EXPECT_EQ(fake.alerts->All().size(), 1u) << "the tap explains the switch";
     EXPECT_FALSE(Video::VideosAreMuted().Value());
+    EXPECT_TRUE(v.video->VideoPlayer()->IsMuted());
 
-    switchOn.SetValue(false);
+    muteSwitch->Detector()->Report(false);
     EXPECT_FALSE(v.video->VideoPlayer()->IsMuted());
     v.picture->GetComponent<ui::Button>()->Press();
-    EXPECT_EQ(explained, 1);
+    EXPECT_EQ(fake.alerts->All().size(), 1u);
     EXPECT_TRUE(Video::VideosAreMuted().Value()) << "with the switch off a tap is the shared mute";
-    listener->Dispose();
+    v.root->SetActive(false);
+    container->Dispose();
 }
 
 TEST_F(PageVideoTest, FailuresAndTimeOutsRetryAfterADelayAFewTimes) {
