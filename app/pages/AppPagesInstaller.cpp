@@ -6,6 +6,7 @@
 #include "app/pages/DetailPageVisits.h"
 #include "platform/di/DiContainer.h"
 #include "platform/di/GameObjectContext.h"
+#include "platform/engine/Log.h"
 
 namespace korvan::app {
 
@@ -53,15 +54,19 @@ void PageEntryInstaller::InstallBindings() { Container().Bind<AppNavigationPage>
 
 AppPagesInstaller::AppPagesInstaller(std::shared_ptr<const AppPagesSettings> settings,
                                      std::shared_ptr<const FeedPageSettings> feedSettings,
-                                     engine::Ref<engine::Component> pageCanvas)
-    : settings_(std::move(settings)), feedSettings_(std::move(feedSettings)), pageCanvas_(std::move(pageCanvas)) {}
+                                     engine::Ref<engine::Component> pageCanvas, std::shared_ptr<bool> missingReported)
+    : settings_(std::move(settings)), feedSettings_(std::move(feedSettings)), pageCanvas_(std::move(pageCanvas)),
+      missingReported_(std::move(missingReported)) {}
 
 void AppPagesInstaller::InstallBindings() {
     if (!settings_) throw std::logic_error("AppPagesInstaller: no page settings");
     if (const auto missing = settings_->Missing(); !missing.empty()) {
         std::string names;
         for (AppPages page : missing) names += (names.empty() ? "" : ", ") + ToString(page);
-        throw std::logic_error("AppPagesSettings is missing the required templates of: " + names);
+        const std::string message = "AppPagesSettings is missing the required templates of: " + names;
+        if (!missingReported_) throw std::logic_error(message);
+        if (!*missingReported_) Log::Warning("{}", message);
+        *missingReported_ = true;
     }
     auto& container = Container();
     auto canvas = std::make_shared<AppPagesCanvas>();

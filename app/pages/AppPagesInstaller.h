@@ -42,10 +42,14 @@ private:
 
 class AppPagesInstaller final : public di::Installer {
 public:
+    // With `missingReported`, missing templates are not refused: the kinds still missing are logged
+    // as a warning the first time any installer sharing that flag runs, and pushing such a page
+    // logs "Failed to process page {0}" (the app while not every page exists yet).
     AppPagesInstaller(std::shared_ptr<const AppPagesSettings> settings, std::shared_ptr<const FeedPageSettings> feedSettings,
-                      engine::Ref<engine::Component> pageCanvas);
+                      engine::Ref<engine::Component> pageCanvas, std::shared_ptr<bool> missingReported = nullptr);
 
-    // Fails with std::logic_error naming the missing required templates; nothing is bound then.
+    // Without a `missingReported` flag, fails with std::logic_error naming the missing required
+    // templates; nothing is bound then.
     void InstallBindings() override;
     void InstallCustomFeedPageFactory();
 
@@ -53,6 +57,7 @@ private:
     std::shared_ptr<const AppPagesSettings> settings_;
     std::shared_ptr<const FeedPageSettings> feedSettings_;
     engine::Ref<engine::Component> pageCanvas_;
+    std::shared_ptr<bool> missingReported_;
 };
 
 }  // namespace korvan::app

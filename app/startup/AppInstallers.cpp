@@ -1,0 +1,74 @@
+#include "app/startup/AppInstallers.h"
+
+#include "backend/seams/Analytics.h"
+#include "app/commands/AppShellServicesInstaller.h"
+#include "app/device/AppDeviceServicesInstaller.h"
+#include "app/startup/Bootstrap.h"
+#include "app/update/AppUpdateController.h"
+#include "backend/http/BackendSettings.h"
+#include "backend/installers/BackendAppBackendInstaller.h"
+#include "backend/pincodes/IProtectedSpacePincodeInputProviderManager.h"
+#include "backend/service/AppBackendInstaller.h"
+#include "backend/service/AppBackendSettings.h"
+#include "backend/service/BackendInstaller.h"
+#include "platform/di/DiContainer.h"
+#include "platform/engine/Log.h"
+
+namespace korvan::app {
+
+namespace {
+
+// Analytics events as debug lines until an analytics service is bound.
+class LogAnalyticsReporter final : public IAnalyticsReporter {
+public:
+    void ReportEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override {
+        Log::Debug("analytics: {} ({} parameters)", name, parameters.size());
+    }
+};
+
+}  // namespace
+
+void AppProjectInstaller::InstallBindings() {
+    auto& container = Container();
+    container.Bind<std::string>().WithId("platformType").FromInstance(std::make_shared<std::string>(GetPlatformType().value_or("")));
+    container.Bind<NetworkUserDevice>().FromInstance(std::make_shared<NetworkUserDevice>(GetNetworkUserDevice()));
+    container.Bind<Bootstrap>().AsSingle().NonLazy();
+
+    // The backend client.
+    auto appBackend = std::make_shared<AppBackendSettings>();
+    appBackend->ProductionUri = settings_->BackendUrl;
+    container.Bind<AppBackendSettings>().FromInstance(appBackend);
+    Install<BackendInstaller>(std::make_shared<BackendSettings>());
+    container.Bind<IProtectedSpacePincodeInputProviderManager>()
+        .To<ProtectedSpacePincodeInputProviderManager>()
+        .AsSingle()
+        .IfNotBound();
+    Install<AppBackendInstaller>();
+    container.Bind<IAnalyticsReporter>().To<LogAnalyticsReporter>().AsSingle().IfNotBound();
+
+    // The settings objects.
+    container.Bind<GitAppVersion>().FromInstance(std::const_pointer_cast<GitAppVersion>(settings_->GitVersion));
+    container.Bind<AppNavigationSettings>().FromInstance(std::const_pointer_cast<AppNavigationSettings>(settings_->Navigation));
+    container.Bind<LoadingAnimationSettings>().FromInstance(
+        std::const_pointer_cast<LoadingAnimationSettings>(settings_->LoadingAnimation));
+
+    // The app shell's services, then the backend's app state that builds on them.
+    Install<AppShellServicesInstaller>();
+    Install<AppDeviceServicesInstaller>();
+    Install<BackendAppBackendInstaller>();
+    Install<AppInstaller>();
+}
+
+void AppInstaller::InstallBindings() {
+    auto& container = Container();
+    container.Bind<AppNavigationBar>().AsSingle().NonLazy();
+    container.Bind<AppNavigationBarController>().AsSingle().NonLazy();
+    container.Bind<AppSectionController>().AsSingle().NonLazy();
+    container.Bind<AppUpdateController>().AsSingle().NonLazy();
+}
+
+void AppSceneInstaller::InstallBindings() {
+    Install<AppPagesInstaller>(settings_->Pages, settings_->FeedPages, pageCanvas_, missingReported_);
+}
+
+}  // namespace korvan::app

@@ -1,0 +1,64 @@
+#pragma once
+// The app's composition: the project installer (its own bindings, the backend client, the app
+// shell's services and then the app installer's) and the installers of the bootstrap and main
+// scenes (each scene's page canvas and page factories).
+
+#include <memory>
+#include <string>
+
+#include "app/pages/AppPagesInstaller.h"
+#include "app/sections/AppNavigationBar.h"
+#include "app/update/GitAppVersion.h"
+#include "app/utils/LoadingAnimation.h"
+#include "platform/di/Installer.h"
+
+namespace korvan::app {
+
+// The settings objects the app is built with; the defaults are those of a plain build.
+struct AppSettings {
+    // The backend's base address ("https://host/api/v2"); empty: there is no backend and every
+    // call fails as without a connection.
+    std::string BackendUrl;
+    std::shared_ptr<const GitAppVersion> GitVersion = std::make_shared<GitAppVersion>();
+    std::shared_ptr<const AppNavigationSettings> Navigation = std::make_shared<AppNavigationSettings>();
+    // The page templates registered so far.
+    std::shared_ptr<const AppPagesSettings> Pages = std::make_shared<AppPagesSettings>();
+    std::shared_ptr<const FeedPageSettings> FeedPages = std::make_shared<FeedPageSettings>();
+    std::shared_ptr<const LoadingAnimationSettings> LoadingAnimation = std::make_shared<LoadingAnimationSettings>();
+};
+
+// Everything project-level, in binding order: the platform type (id "platformType", empty off
+// iOS and Android), the device class, Bootstrap, the backend client and the backend's app state,
+// the settings objects, then the app installer's services.
+class AppProjectInstaller final : public di::Installer {
+public:
+    explicit AppProjectInstaller(std::shared_ptr<const AppSettings> settings) : settings_(std::move(settings)) {}
+    void InstallBindings() override;
+
+private:
+    std::shared_ptr<const AppSettings> settings_;
+};
+
+// The app-wide services not bound by the shell's and the device services' installers: the
+// navigation bar's model and controllers, the section controller and the update controller.
+class AppInstaller final : public di::Installer {
+public:
+    void InstallBindings() override;
+};
+
+// A scene's page layer. Both scenes share `missingReported`, so the page kinds still without a
+// template are logged once per run.
+class AppSceneInstaller final : public di::Installer {
+public:
+    AppSceneInstaller(std::shared_ptr<const AppSettings> settings, engine::Ref<engine::Component> pageCanvas,
+                      std::shared_ptr<bool> missingReported)
+        : settings_(std::move(settings)), pageCanvas_(std::move(pageCanvas)), missingReported_(std::move(missingReported)) {}
+    void InstallBindings() override;
+
+private:
+    std::shared_ptr<const AppSettings> settings_;
+    engine::Ref<engine::Component> pageCanvas_;
+    std::shared_ptr<bool> missingReported_;
+};
+
+}  // namespace korvan::app

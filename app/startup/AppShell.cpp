@@ -1,0 +1,261 @@
+#include "app/startup/AppShell.h"
+
+#include <stdexcept>
+
+#include "app/l10n/LocalizationUtils.h"
+#include "app/loading/LoadingPage.h"
+#include "app/sections/SectionViews.h"
+#include "app/startup/Bootstrap.h"
+#include "app/update/AppVersionLabel.h"
+#include "platform/di/GameObjectContext.h"
+#include "platform/di/ProjectContext.h"
+#include "platform/di/SceneContext.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Widgets.h"
+
+namespace korvan::app {
+
+namespace {
+
+constexpr float kBarHeight = 64.0f;  // canvas units
+constexpr Color kBarColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kLineColor{0.86f, 0.87f, 0.89f, 1.0f};
+constexpr Color kTitleColor{0.11f, 0.12f, 0.14f, 1.0f};
+constexpr Color kDimColor{0.0f, 0.0f, 0.0f, 0.45f};
+
+// Owns a scene's container: disposed, with everything it bound, when the scene's objects go.
+class SceneContextHolder final : public engine::Component {
+public:
+    explicit SceneContextHolder(std::shared_ptr<di::SceneContext> context) : context_(std::move(context)) {}
+    const std::shared_ptr<di::SceneContext>& Context() const { return context_; }
+
+protected:
+    void OnDestroy() override { context_->Dispose(); }
+
+private:
+    std::shared_ptr<di::SceneContext> context_;
+};
+
+// Canvas units for this screen: a 160 dpi screen draws one unit per pixel.
+float ScreenScale() {
+    const float dpi = engine::Screen::Dpi();
+    return dpi > 0.0f ? dpi / 160.0f : 1.0f;
+}
+
+ui::Canvas& MakeCanvas(const std::string& name, int sortingOrder) {
+    auto object = ui::MakeUiObject(name);
+    auto canvas = object->AddComponent<ui::Canvas>();
+    canvas->SetSortingOrder(sortingOrder);
+    object->AddComponent<ui::CanvasScaler>()->SetScaleFactor(ScreenScale());
+    object->AddComponent<ui::CanvasGroup>();
+    return *canvas;
+}
+
+ui::RectTransform& Place(ui::RectTransform& rect, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
+                         Vector2 size) {
+    rect.SetAnchorMin(anchorMin);
+    rect.SetAnchorMax(anchorMax);
+    rect.SetPivot(pivot);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+ui::RectTransform& Child(ui::RectTransform& parent, const std::string& name) {
+    return ui::RectOf(*ui::MakeUiObject(name, &parent));
+}
+
+ui::Image& Fill(ui::RectTransform& rect, Color color) {
+    auto image = rect.GetGameObject().AddComponent<ui::Image>();
+    image->SetColor(color);
+    return *image;
+}
+
+ui::Text& Label(ui::RectTransform& rect, const std::string& text, float size, Color color,
+                text::HorizontalAlignment alignment = text::HorizontalAlignment::Center) {
+    auto label = rect.GetGameObject().AddComponent<ui::Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->SetAlignment(alignment, text::VerticalAlignment::Middle);
+    label->SetRaycastTarget(false);
+    return *label;
+}
+
+constexpr AppSections kSections[] = {AppSections::Home, AppSections::Search, AppSections::Downloads,
+                                     AppSections::Settings, AppSections::User};
+
+// What one scene of the shell is made of; the components are injected once its container is built.
+struct SceneContent {
+    std::vector<di::IInjectable*> injected;
+    engine::Ref<engine::Component> pageCanvas;
+    engine::Ref<di::GameObjectContext> loadingContext;
+};
+
+void BuildSections(SceneContent& content) {
+    for (AppSections section : kSections) {
+        auto& canvas = MakeCanvas(std::string("Section ") + ToString(section), AppShell::kSectionsOrder);
+        auto& root = ui::RectOf(canvas.GetGameObject());
+        auto& background = Child(root, "Background");
+        background.Stretch();
+        Fill(background, Color(246 / 255.0f, 247 / 255.0f, 249 / 255.0f, 1.0f));
+        auto& title = Place(Child(root, "Title"), {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-48, 40});
+        Label(title, LocalizationUtils::LocalizeTermForUI(std::string("Section-") + ToString(section) + "-Title"), 28,
+              kTitleColor, text::HorizontalAlignment::Left);
+        if (section == AppSections::Settings) {
+            auto& version = Place(Child(root, "Version"), {0, 0}, {1, 0}, {0.5f, 0}, {0, kBarHeight + 16}, {-48, 24});
+            Label(version, {}, 14, Color(0.45f, 0.47f, 0.5f, 1.0f));
+            content.injected.push_back(version.GetGameObject().AddComponent<AppVersionLabel>().Get());
+        }
+        content.injected.push_back(canvas.GetGameObject().AddComponent<AppSectionCanvas>(section).Get());
+    }
+}
+
+void BuildNavigationBar(SceneContent& content, const AppNavigationSettings& settings) {
+    auto& canvas = MakeCanvas("Navigation Bar", AppShell::kNavigationBarOrder);
+    auto& root = ui::RectOf(canvas.GetGameObject());
+    auto& bar = Place(Child(root, "Bar"), {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBarHeight});
+    Fill(bar, kBarColor);
+    Fill(Place(Child(bar, "Line"), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 1}), kLineColor).SetRaycastTarget(false);
+
+    AppNavigationBarView::Parts parts;
+    parts.heightContainer = &bar;
+    for (std::size_t i = 0; i < std::size(kSections); ++i) {
+        const AppSections section = kSections[i];
+        const float from = static_cast<float>(i) / std::size(kSections);
+        const float to = static_cast<float>(i + 1) / std::size(kSections);
+        auto& cell = Place(Child(bar, std::string(ToString(section)) + " Button"), {from, 0}, {to, 1}, {0.5f, 0.5f},
+                           {0, 0}, {0, 0});
+        cell.GetGameObject().AddComponent<ui::RaycastCatchGraphic>();
+        cell.GetGameObject().AddComponent<ui::Button>()->SetColorTint(false);
+
+        auto& animation = Place(Child(cell, "Refresh"), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {44, 44});
+        auto& fill = Fill(Place(Child(animation, "Fill"), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}),
+                          settings.SectionButtonActiveColor);
+        fill.SetRaycastTarget(false);
+        auto& icon = Fill(Place(Child(cell, "Icon"), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {24, 24}),
+                          settings.SectionButtonInactiveColor);
+        icon.SetRaycastTarget(false);
+        auto& label = Place(Child(cell, "Label"), {0, 0}, {1, 0}, {0.5f, 0}, {0, 4}, {0, 16});
+        Label(label, LocalizationUtils::LocalizeTermForUI(std::string("Navigation-Bar-") + ToString(section)), 11,
+              Color(0.35f, 0.37f, 0.4f, 1.0f));
+
+        AppSectionButton::Parts buttonParts{section, &icon, &animation.GetGameObject(), &fill};
+        auto button = cell.GetGameObject().AddComponent<AppSectionButton>(buttonParts);
+        parts.buttons[i] = button.Get();
+        content.injected.push_back(button.Get());
+    }
+    content.injected.push_back(canvas.GetGameObject().AddComponent<AppNavigationBarView>(parts).Get());
+}
+
+void BuildLoadingPage(SceneContent& content, const std::shared_ptr<const LoadingAnimationSettings>& animation) {
+    auto& canvas = MakeCanvas("Loading Page", AppShell::kLoadingOrder);
+    auto& object = canvas.GetGameObject();
+    auto& root = ui::RectOf(object);
+    auto& dim = Child(root, "Dim");
+    dim.Stretch();
+    Fill(dim, kDimColor);
+    auto& dots = Place(Child(root, "Dots"), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 12});
+    ui::Graphic* dot[3];
+    for (int i = 0; i < 3; ++i)
+        dot[i] = &Fill(Place(Child(dots, "Dot " + std::to_string(i + 1)), {0, 0.5f}, {0, 0.5f}, {0, 0.5f},
+                             {static_cast<float>(i) * 24.0f, 0}, {12, 12}),
+                       Color::White());
+    dots.GetGameObject().AddComponent<LoadingAnimation>(animation, dot[0], dot[1], dot[2], Color::White());
+
+    content.loadingContext = object.AddComponent<di::GameObjectContext>();
+    auto view = object.AddComponent<LoadingPageView>();
+    object.AddComponent<LoadingPageInstaller>(view.Get(), std::make_shared<AppNavigationPage>(AppPages::Loading));
+}
+
+}  // namespace
+
+class AppShell::Impl : public std::enable_shared_from_this<AppShell::Impl> {
+public:
+    explicit Impl(std::shared_ptr<const AppSettings> settings) : settings_(std::move(settings)) {}
+
+    void BuildScene(engine::Scene) {
+        auto project = di::ProjectContext::Instance().Container();
+        auto context = std::make_shared<di::SceneContext>(project);
+        auto holder = engine::GameObject::Create("SceneContext");
+        holder->AddComponent<SceneContextHolder>(context);
+        scene_ = context;
+
+        engine::GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
+        SceneContent content;
+        auto background = engine::GameObject::Create("Background");
+        auto camera = engine::GameObject::Create("Background Camera", engine::Ref<engine::Transform>(&background->GetTransform()));
+        camera->AddComponent<BackgroundColorFill>(kBackgroundColor);
+        content.injected.push_back(background->AddComponent<AppBackgroundColorCamera>(camera.Get()).Get());
+
+        BuildSections(content);
+        auto& pages = MakeCanvas("Pages", kPagesOrder);
+        content.pageCanvas = engine::Ref<engine::Component>(&ui::RectOf(pages.GetGameObject()));
+        BuildNavigationBar(content, *settings_->Navigation);
+        BuildLoadingPage(content, settings_->LoadingAnimation);
+
+        context->Installers().push_back(std::make_shared<AppSceneInstaller>(settings_, content.pageCanvas, missingReported_));
+        context->Install();
+        for (auto* component : content.injected) context->Container()->Inject(*component);
+        // Initialised once the scene is loaded and active, as start-up expects of its services:
+        // the project first, then the scene, then the loading page's own container.
+        auto loaded = std::make_shared<DisposablePtr>();
+        std::weak_ptr<Impl> weak = shared_from_this();
+        *loaded = engine::SceneManager::SceneLoaded().Subscribe(
+            [weak, loaded, context, loading = content.loadingContext](engine::Scene, engine::LoadSceneMode) {
+                if (*loaded) (*loaded)->Dispose();
+                auto self = weak.lock();
+                if (!self) return;
+                if (!self->projectInitialized_) {
+                    self->projectInitialized_ = true;
+                    di::ProjectContext::Instance().Initialize();
+                }
+                context->Initialize();
+                if (loading) loading->Run(context->Container());
+            });
+    }
+
+    std::shared_ptr<const AppSettings> settings_;
+    std::shared_ptr<bool> missingReported_ = std::make_shared<bool>(false);
+    std::weak_ptr<di::SceneContext> scene_;
+    bool started_ = false;
+    bool projectInitialized_ = false;
+};
+
+AppShell::AppShell(std::shared_ptr<const AppSettings> settings) : impl_(std::make_shared<Impl>(std::move(settings))) {
+    std::weak_ptr<Impl> weak = impl_;
+    auto build = [weak](engine::Scene scene) {
+        if (auto impl = weak.lock()) impl->BuildScene(scene);
+    };
+    if (engine::SceneManager::AddToBuild(kBootstrapScene, build) != Bootstrap::kBootstrapSceneIndex ||
+        engine::SceneManager::AddToBuild(kMainScene, build) != Bootstrap::kMainSceneIndex)
+        throw std::logic_error("AppShell: the shell's scenes must be the first two of the build");
+}
+
+AppShell::~AppShell() { di::ProjectContext::ResetInstance(); }
+
+void AppShell::Start() {
+    if (impl_->started_) throw std::logic_error("AppShell: started twice");
+    impl_->started_ = true;
+    auto& project = di::ProjectContext::Instance();
+    project.Installers().push_back(std::make_shared<AppProjectInstaller>(impl_->settings_));
+    project.Install();
+    engine::SceneManager::LoadSceneAsync(Bootstrap::kBootstrapSceneIndex);
+}
+
+std::shared_ptr<di::DiContainer> AppShell::Project() const {
+    return impl_->started_ ? di::ProjectContext::Instance().Container() : nullptr;
+}
+
+std::shared_ptr<di::DiContainer> AppShell::Scene() const {
+    auto scene = impl_->scene_.lock();
+    return scene ? scene->Container() : nullptr;
+}
+
+}  // namespace korvan::app

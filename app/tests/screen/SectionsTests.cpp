@@ -1,0 +1,152 @@
+// Sections, the navigation bar's visibility, the background camera and the loading overlay.
+
+#include <gtest/gtest.h>
+
+#include "app/debug/AppDebugConsole.h"
+#include "app/loading/LoadingPage.h"
+#include "app/sections/AppNavigationBar.h"
+#include "app/sections/SectionViews.h"
+#include "platform/testing/TestRuntime.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace korvan::app {
+namespace {
+
+AppNavigationPagePtr Page(AppPages kind, NavigationMenuBehaviour behaviour = NavigationMenuBehaviour::Show) {
+    return std::make_shared<AppNavigationPage>(kind, behaviour);
+}
+
+using B = NavigationMenuBehaviour;
+
+TEST(NavigationBar, VisibilityFollowsTheTopPageAndAnyHideAlwaysEntry) {
+    struct Case {
+        const char* name;
+        std::vector<AppNavigationPagePtr> stack;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"empty", {}, true},
+        {"detail", {Page(AppPages::Detail)}, true},
+        {"web view over detail", {Page(AppPages::Detail), Page(AppPages::WebView, B::Hide)}, false},
+        {"menu over viewer", {Page(AppPages::Viewer, B::HideAlways), Page(AppPages::ViewerMenu)}, false},
+        {"loading with Show", {Page(AppPages::Detail), Page(AppPages::Loading)}, false},
+    };
+    for (const auto& c : cases) {
+        auto navigation = std::make_shared<AppNavigation>();
+        auto bar = std::make_shared<AppNavigationBar>();
+        AppNavigationBarController controller(navigation, bar);
+        EXPECT_TRUE(bar->IsActive.Value());
+        for (const auto& page : c.stack) navigation->AddToStack(page);
+        EXPECT_EQ(bar->IsActive.Value(), c.shown) << c.name;
+        if (!c.stack.empty()) {
+            navigation->PopStack();  // the web view closed: the detail page shows the bar again
+            EXPECT_EQ(bar->IsActive.Value(), AppNavigationBarController::ShouldShow(*navigation)) << c.name;
+        }
+        controller.Dispose();
+    }
+}
+
+TEST(Sections, ChoosingTheCurrentSectionStillClosesThePagesAndNotifies) {
+    testing::TestRuntime runtime;
+    auto commands = std::make_shared<AppCommands>(std::make_shared<AppDebugConsole>());
+    auto navigation = std::make_shared<AppNavigation>();
+    AppSectionController controller(commands, navigation);
+    std::vector<AppSections> heard;
+    auto watch = navigation->CurrentSection.Subscribe([&](const AppSections& s) { heard.push_back(s); });
+    navigation->AddToStack(Page(AppPages::Detail));
+    commands->SetHomeSection.Execute();
+    EXPECT_EQ(navigation->PageStack().Count(), 0);
+    commands->SetSettingsSection.Execute();
+    commands->SetUserSection.Execute(std::nullopt);
+    EXPECT_EQ(heard, (std::vector<AppSections>{AppSections::Home, AppSections::Home, AppSections::Settings, AppSections::User}));
+    controller.Dispose();
+}
+
+TEST(Sections, ASectionCanvasShowsOnlyForItsSectionOnAnEmptyStack) {
+    testing::TestRuntime runtime;
+    auto navigation = std::make_shared<AppNavigation>();
+    auto object = ui::MakeUiObject("home");
+    auto canvas = object->AddComponent<ui::Canvas>();
+    object->AddComponent<AppSectionCanvas>(AppSections::Home)->Setup(navigation);
+    EXPECT_TRUE(canvas->Enabled());
+    auto detail = Page(AppPages::Detail);
+    navigation->AddToStack(detail);
+    EXPECT_FALSE(canvas->Enabled());
+    EXPECT_FALSE(object->GetComponent<ui::CanvasGroup>()->BlocksRaycasts());
+    navigation->RemoveFromStack(detail);
+    EXPECT_TRUE(canvas->Enabled());
+    navigation->CurrentSection.SetValue(AppSections::Search);
+    EXPECT_FALSE(canvas->Enabled());
+}
+
+TEST(Sections, TheBackgroundCameraIsOffOnlyUnderViewerEditorAndHeatmapsPages) {
+    EXPECT_TRUE(AppBackgroundColorCamera::ShowsBackground(nullptr));
+    for (auto kind : {AppPages::Viewer, AppPages::ViewerMenu, AppPages::EditorSpotsMenu, AppPages::Heatmaps})
+        EXPECT_FALSE(AppBackgroundColorCamera::ShowsBackground(Page(kind))) << ToString(kind);
+    for (auto kind : {AppPages::Detail, AppPages::Loading})
+        EXPECT_TRUE(AppBackgroundColorCamera::ShowsBackground(Page(kind))) << ToString(kind);
+}
+
+class LoadingPageTest : public ::testing::Test {
+protected:
+    LoadingPageTest() {
+        controller->Initialize();
+        auto object = ui::MakeUiObject("loading");
+        object->AddComponent<ui::Canvas>();
+        view = object->AddComponent<LoadingPageView>();
+        view->Setup(controller);
+        runtime.Tick();
+    }
+    ~LoadingPageTest() override { controller->Dispose(); }
+
+    testing::TestRuntime runtime;
+    std::shared_ptr<AppNavigation> navigation = std::make_shared<AppNavigation>();
+    std::shared_ptr<AppBackCommandStack> back = std::make_shared<AppBackCommandStack>();
+    std::shared_ptr<LoadingPageController> controller = std::make_shared<LoadingPageController>(navigation, back);
+    engine::Ref<LoadingPageView> view;
+};
+
+TEST_F(LoadingPageTest, TheOverlayStaysUntilTheLastLoadingEntryLeavesAndHidesSixFramesLater) {
+    auto first = Page(AppPages::Loading), second = Page(AppPages::Loading);
+    navigation->AddToStack(first);
+    navigation->AddToStack(Page(AppPages::Detail));  // below a page, still loading
+    navigation->AddToStack(second);
+    EXPECT_TRUE(view->Shown());
+    EXPECT_TRUE(back->Execute());  // swallowed
+    navigation->RemoveFromStack(first);
+    runtime.Tick(10);
+    EXPECT_TRUE(view->Shown());
+    navigation->RemoveFromStack(second);
+    EXPECT_FALSE(controller->IsLoading.Value());
+    runtime.Tick(5);
+    EXPECT_TRUE(view->Shown());
+    runtime.Tick();
+    EXPECT_FALSE(view->Shown());
+    EXPECT_FALSE(back->Execute());
+}
+
+TEST_F(LoadingPageTest, ALoadingEntryBackWithinSixFramesNeverHidesTheOverlay) {
+    auto loading = Page(AppPages::Loading);
+    navigation->AddToStack(loading);
+    navigation->RemoveFromStack(loading);
+    runtime.Tick(3);
+    navigation->AddToStack(loading);
+    runtime.Tick(10);
+    EXPECT_TRUE(view->Shown());
+}
+
+TEST_F(LoadingPageTest, APincodePageOverALoadingEntryIsUsable) {
+    navigation->AddToStack(Page(AppPages::Loading));
+    auto pincode = Page(AppPages::SpacePincode);
+    navigation->AddToStack(pincode);
+    EXPECT_FALSE(controller->IsLoading.Value());
+    EXPECT_FALSE(back->Execute());  // back reaches the pincode page's own handling
+    runtime.Tick(6);
+    EXPECT_FALSE(view->Shown());
+    navigation->RemoveFromStack(pincode);
+    EXPECT_TRUE(view->Shown());
+}
+
+}  // namespace
+}  // namespace korvan::app
