@@ -1,5 +1,7 @@
 #include "tools/korvan/KorvanCommand.h"
 
+#include "tools/korvan/AppCommand.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +48,8 @@ namespace {
 constexpr const char* kUsageText =
     "usage: korvan open FILE [--json] [--run SECONDS] [--ray OX,OY,OZ,DX,DY,DZ] [--camera-test PX,PY,PZ,FX,FY,FZ]\n"
     "       korvan open --uuid ID --backend URL [--pincode CODE] [--json] [--run SECONDS] [--ray ...] [--camera-test ...]\n"
+    "       korvan app [--screen WxH] [--dpi N] [--tablet] [--backend URL] [--data DIR] [--link URL]\n"
+    "                  [--screenshot FILE [--after SECONDS]] [--tap X,Y[,SECONDS]]... [--back SECONDS]...\n"
     "       korvan --help\n";
 
 using Clock = std::chrono::steady_clock;
@@ -611,6 +615,16 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     [](const std::string& argument) { return argument == "--help" || argument == "-h"; })) {
         out << kUsageText;
         return 0;
+    }
+    if (!arguments.empty() && arguments[0] == "app") {
+        AppOptions options;
+        try {
+            options = ParseAppArguments(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+        } catch (const std::invalid_argument& wrong) {
+            err << "korvan: " << wrong.what() << "\n" << kUsageText;
+            return kUsage;
+        }
+        return App(options, out, err);
     }
     if (arguments.empty() || arguments[0] != "open") {
         err << kUsageText;

@@ -15,8 +15,8 @@
 // loaded, the space is shown in its final view, so that its scripts start; their log values and
 // errors (with the code spot, line and snippet) are part of the summary. --run keeps the frame
 // loop going for SECONDS of frame time at 60 frames a second, without waiting for the real clock,
-// and with --json the summary then holds each spot's pose in the space's frame. `korvan --help`
-// prints the usage.
+// and with --json the summary then holds each spot's pose in the space's frame. `korvan app`
+// starts the app shell (AppCommand.h). `korvan --help` prints the usage.
 
 #include <cstdint>
 #include <iosfwd>
