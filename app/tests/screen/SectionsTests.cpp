@@ -6,6 +6,8 @@
 #include "app/loading/LoadingPage.h"
 #include "app/sections/AppNavigationBar.h"
 #include "app/sections/SectionViews.h"
+#include "app/tests/screen/ShellOnScreen.h"
+#include "platform/engine/Transform.h"
 #include "platform/testing/TestRuntime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -86,6 +88,35 @@ TEST(Sections, TheBackgroundCameraIsOffOnlyUnderViewerEditorAndHeatmapsPages) {
         EXPECT_FALSE(AppBackgroundColorCamera::ShowsBackground(Page(kind))) << ToString(kind);
     for (auto kind : {AppPages::Detail, AppPages::Loading})
         EXPECT_TRUE(AppBackgroundColorCamera::ShowsBackground(Page(kind))) << ToString(kind);
+}
+
+TEST(Sections, HomeAndAFeedRefreshInOneFrameAnimateTheHomeButtonTwoFramesLater) {
+    testsupport::ShellOnScreen app;
+    app.Start();
+    ASSERT_TRUE(app.ReleaseAndWaitForMainScene());
+    app.runtime.Tick(2);
+    auto home = engine::GameObject::Find("Home Button");
+    ASSERT_TRUE(home);
+    auto refresh = home->GetTransform().Find("Refresh");
+    ASSERT_TRUE(refresh);
+    auto commands = app.shell->Project()->Resolve<AppCommands>();
+    const auto animating = [&] { return refresh->GetGameObject().ActiveSelf(); };
+
+    commands->SetHomeSection.Execute();  // alone: no animation
+    app.runtime.Tick(3);
+    EXPECT_FALSE(animating());
+    auto later = commands->RefreshFeeds->Execute();  // a later frame: still none
+    app.runtime.Tick(3);
+    EXPECT_FALSE(animating());
+
+    commands->SetHomeSection.Execute();
+    auto sameFrame = commands->RefreshFeeds->Execute();
+    app.runtime.Tick();
+    EXPECT_FALSE(animating());
+    app.runtime.Tick(2);
+    EXPECT_TRUE(animating());
+    app.runtime.TickSeconds(1.0);  // the fill has grown and faded
+    EXPECT_FALSE(animating());
 }
 
 class LoadingPageTest : public ::testing::Test {

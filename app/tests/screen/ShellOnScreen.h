@@ -25,8 +25,9 @@ inline std::string VersionJson(int current, int minimum) {
            std::to_string(minimum) + "}}";
 }
 
-inline engine::RuntimeSettings PhoneScreen() {
+inline engine::RuntimeSettings PhoneScreen(int refreshRate = 60) {
     engine::RuntimeSettings settings;
+    settings.refreshRate = refreshRate;
     settings.screenWidth = 360;
     settings.screenHeight = 780;
     settings.screenDpi = 160;
@@ -38,8 +39,8 @@ class ShellOnScreen {
 public:
     // The version the backend answers once released; the app itself is 0.1.0.
     explicit ShellOnScreen(std::string versionJson = VersionJson(1, 1),
-                           engine::RuntimePlatform platform = engine::RuntimePlatform::Android)
-        : runtime(PhoneScreen()) {
+                           engine::RuntimePlatform platform = engine::RuntimePlatform::Android, int refreshRate = 60)
+        : runtime(PhoneScreen(refreshRate)) {
         engine::Application::SetPlatform(platform);
         server.On("GET", "/api/v2/AppVersion/Android").Handle([this, versionJson](const auto&, testing::LoopbackReply& reply) {
             while (!released && !stopping) std::this_thread::sleep_for(std::chrono::milliseconds(1));

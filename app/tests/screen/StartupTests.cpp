@@ -60,6 +60,31 @@ TEST(Startup, AnAnswerAfterFiveSecondsShowsTheLoadingPageAtThreeUntilAFrameAfter
     EXPECT_TRUE(app.shell->Project()->Resolve<AppNavigationBar>()->IsActive.Value());
 }
 
+TEST(Startup, TheFrameRateIsTheScreensRefreshRateAndAtLeastSixty) {
+    for (const auto& [refresh, expected] : {std::pair{120, 120}, {30, 60}, {0, 60}}) {
+        ShellOnScreen app(testsupport::VersionJson(1, 1), engine::RuntimePlatform::Android, refresh);
+        app.Start();
+        app.runtime.Tick(3);
+        EXPECT_EQ(engine::Application::TargetFrameRate(), expected) << refresh << " Hz";
+    }
+}
+
+TEST(Startup, LoadNextSceneFromTheMainSceneLoadsNothingAndStillRemovesTheLoadingPageAFrameLater) {
+    ShellOnScreen app;
+    app.Start();
+    ASSERT_TRUE(app.ReleaseAndWaitForMainScene());
+    app.runtime.Tick(2);
+    const auto scene = engine::SceneManager::GetActiveScene();
+    auto bootstrap = app.shell->Project()->Resolve<Bootstrap>();
+    app.navigation->AddToStack(bootstrap->LoadingPage());
+    bootstrap->LoadNextScene();
+    EXPECT_TRUE(app.LoadingOnStack());
+    app.runtime.Tick();
+    EXPECT_FALSE(app.LoadingOnStack());
+    app.runtime.Tick(5);
+    EXPECT_TRUE(engine::SceneManager::GetActiveScene() == scene);
+}
+
 TEST(Startup, APagePushedOverTheLoadingPageReplacesItAtOnce) {
     ShellOnScreen app;
     app.Start();
