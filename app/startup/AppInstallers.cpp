@@ -4,7 +4,9 @@
 #include "app/commands/AppShellServicesInstaller.h"
 #include "app/device/AppDeviceServicesInstaller.h"
 #include "app/startup/Bootstrap.h"
+#include "app/ui/AppImmersiveModeController.h"
 #include "app/update/AppUpdateController.h"
+#include "app/utils/ui/PhysicalDragThreshold.h"
 #include "backend/http/BackendSettings.h"
 #include "backend/installers/BackendAppBackendInstaller.h"
 #include "backend/pincodes/IProtectedSpacePincodeInputProviderManager.h"
@@ -51,6 +53,8 @@ void AppProjectInstaller::InstallBindings() {
     container.Bind<AppNavigationSettings>().FromInstance(std::const_pointer_cast<AppNavigationSettings>(settings_->Navigation));
     container.Bind<LoadingAnimationSettings>().FromInstance(
         std::const_pointer_cast<LoadingAnimationSettings>(settings_->LoadingAnimation));
+    container.Bind<CanvasScalerByScreenDPISettings>().FromInstance(
+        std::const_pointer_cast<CanvasScalerByScreenDPISettings>(settings_->CanvasScaling));
 
     // The app shell's services, then the backend's app state that builds on them.
     Install<AppShellServicesInstaller>();
@@ -65,6 +69,8 @@ void AppInstaller::InstallBindings() {
     container.Bind<AppNavigationBarController>().AsSingle().NonLazy();
     container.Bind<AppSectionController>().AsSingle().NonLazy();
     container.Bind<AppUpdateController>().AsSingle().NonLazy();
+    container.Bind<AppImmersiveModeController>().AsSingle().NonLazy();
+    container.Bind<PhysicalDragThresholdManager>().AsSingle().NonLazy();
 }
 
 void AppSceneInstaller::InstallBindings() {

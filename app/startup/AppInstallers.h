@@ -8,6 +8,7 @@
 
 #include "app/pages/AppPagesInstaller.h"
 #include "app/sections/AppNavigationBar.h"
+#include "app/ui/CanvasScaling.h"
 #include "app/update/GitAppVersion.h"
 #include "app/utils/LoadingAnimation.h"
 #include "platform/di/Installer.h"
@@ -25,6 +26,7 @@ struct AppSettings {
     std::shared_ptr<const AppPagesSettings> Pages = std::make_shared<AppPagesSettings>();
     std::shared_ptr<const FeedPageSettings> FeedPages = std::make_shared<FeedPageSettings>();
     std::shared_ptr<const LoadingAnimationSettings> LoadingAnimation = std::make_shared<LoadingAnimationSettings>();
+    std::shared_ptr<const CanvasScalerByScreenDPISettings> CanvasScaling = std::make_shared<CanvasScalerByScreenDPISettings>();
 };
 
 // Everything project-level, in binding order: the platform type (id "platformType", empty off
@@ -40,7 +42,8 @@ private:
 };
 
 // The app-wide services not bound by the shell's and the device services' installers: the
-// navigation bar's model and controllers, the section controller and the update controller.
+// navigation bar's model and controllers, the section controller, the update controller, the
+// immersive mode and the drag threshold overrides.
 class AppInstaller final : public di::Installer {
 public:
     void InstallBindings() override;

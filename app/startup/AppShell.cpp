@@ -6,6 +6,7 @@
 #include "app/loading/LoadingPage.h"
 #include "app/sections/SectionViews.h"
 #include "app/startup/Bootstrap.h"
+#include "app/ui/CanvasScaling.h"
 #include "app/update/AppVersionLabel.h"
 #include "platform/di/GameObjectContext.h"
 #include "platform/di/ProjectContext.h"
@@ -23,7 +24,8 @@ namespace korvan::app {
 
 namespace {
 
-constexpr float kBarHeight = 64.0f;  // canvas units
+// Canvas units: the canvases scale with the screen to a reference 1440 units across a phone.
+constexpr float kBarHeight = 224.0f;
 constexpr Color kBarColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kLineColor{0.86f, 0.87f, 0.89f, 1.0f};
 constexpr Color kTitleColor{0.11f, 0.12f, 0.14f, 1.0f};
@@ -42,17 +44,14 @@ private:
     std::shared_ptr<di::SceneContext> context_;
 };
 
-// Canvas units for this screen: a 160 dpi screen draws one unit per pixel.
-float ScreenScale() {
-    const float dpi = engine::Screen::Dpi();
-    return dpi > 0.0f ? dpi / 160.0f : 1.0f;
-}
-
-ui::Canvas& MakeCanvas(const std::string& name, int sortingOrder) {
+// A full-screen overlay canvas that scales with the screen's size and diagonal.
+ui::Canvas& MakeCanvas(const std::string& name, int sortingOrder,
+                       const std::shared_ptr<const CanvasScalerByScreenDPISettings>& scaling) {
     auto object = ui::MakeUiObject(name);
     auto canvas = object->AddComponent<ui::Canvas>();
     canvas->SetSortingOrder(sortingOrder);
-    object->AddComponent<ui::CanvasScaler>()->SetScaleFactor(ScreenScale());
+    object->AddComponent<ui::CanvasScaler>()->SetMode(ui::ScaleMode::ScaleWithScreenSize);
+    object->AddComponent<CanvasScalerByScreenDPI>(scaling);
     object->AddComponent<ui::CanvasGroup>();
     return *canvas;
 }
@@ -98,31 +97,32 @@ struct SceneContent {
     engine::Ref<di::GameObjectContext> loadingContext;
 };
 
-void BuildSections(SceneContent& content) {
+void BuildSections(SceneContent& content, const AppSettings& settings) {
     for (AppSections section : kSections) {
-        auto& canvas = MakeCanvas(std::string("Section ") + ToString(section), AppShell::kSectionsOrder);
+        auto& canvas = MakeCanvas(std::string("Section ") + ToString(section), AppShell::kSectionsOrder, settings.CanvasScaling);
         auto& root = ui::RectOf(canvas.GetGameObject());
         auto& background = Child(root, "Background");
         background.Stretch();
         Fill(background, Color(246 / 255.0f, 247 / 255.0f, 249 / 255.0f, 1.0f));
-        auto& title = Place(Child(root, "Title"), {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-48, 40});
-        Label(title, LocalizationUtils::LocalizeTermForUI(std::string("Section-") + ToString(section) + "-Title"), 28,
+        auto& title = Place(Child(root, "Title"), {0, 1}, {1, 1}, {0.5f, 1}, {0, -84}, {-168, 140});
+        Label(title, LocalizationUtils::LocalizeTermForUI(std::string("Section-") + ToString(section) + "-Title"), 98,
               kTitleColor, text::HorizontalAlignment::Left);
         if (section == AppSections::Settings) {
-            auto& version = Place(Child(root, "Version"), {0, 0}, {1, 0}, {0.5f, 0}, {0, kBarHeight + 16}, {-48, 24});
-            Label(version, {}, 14, Color(0.45f, 0.47f, 0.5f, 1.0f));
+            auto& version = Place(Child(root, "Version"), {0, 0}, {1, 0}, {0.5f, 0}, {0, kBarHeight + 56}, {-168, 84});
+            Label(version, {}, 49, Color(0.45f, 0.47f, 0.5f, 1.0f));
             content.injected.push_back(version.GetGameObject().AddComponent<AppVersionLabel>().Get());
         }
         content.injected.push_back(canvas.GetGameObject().AddComponent<AppSectionCanvas>(section).Get());
     }
 }
 
-void BuildNavigationBar(SceneContent& content, const AppNavigationSettings& settings) {
-    auto& canvas = MakeCanvas("Navigation Bar", AppShell::kNavigationBarOrder);
+void BuildNavigationBar(SceneContent& content, const AppSettings& settings) {
+    const AppNavigationSettings& navigation = *settings.Navigation;
+    auto& canvas = MakeCanvas("Navigation Bar", AppShell::kNavigationBarOrder, settings.CanvasScaling);
     auto& root = ui::RectOf(canvas.GetGameObject());
     auto& bar = Place(Child(root, "Bar"), {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBarHeight});
     Fill(bar, kBarColor);
-    Fill(Place(Child(bar, "Line"), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 1}), kLineColor).SetRaycastTarget(false);
+    Fill(Place(Child(bar, "Line"), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 3}), kLineColor).SetRaycastTarget(false);
 
     AppNavigationBarView::Parts parts;
     parts.heightContainer = &bar;
@@ -135,15 +135,15 @@ void BuildNavigationBar(SceneContent& content, const AppNavigationSettings& sett
         cell.GetGameObject().AddComponent<ui::RaycastCatchGraphic>();
         cell.GetGameObject().AddComponent<ui::Button>()->SetColorTint(false);
 
-        auto& animation = Place(Child(cell, "Refresh"), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {44, 44});
+        auto& animation = Place(Child(cell, "Refresh"), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 28}, {154, 154});
         auto& fill = Fill(Place(Child(animation, "Fill"), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}),
-                          settings.SectionButtonActiveColor);
+                          navigation.SectionButtonActiveColor);
         fill.SetRaycastTarget(false);
-        auto& icon = Fill(Place(Child(cell, "Icon"), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {24, 24}),
-                          settings.SectionButtonInactiveColor);
+        auto& icon = Fill(Place(Child(cell, "Icon"), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 28}, {84, 84}),
+                          navigation.SectionButtonInactiveColor);
         icon.SetRaycastTarget(false);
-        auto& label = Place(Child(cell, "Label"), {0, 0}, {1, 0}, {0.5f, 0}, {0, 4}, {0, 16});
-        Label(label, LocalizationUtils::LocalizeTermForUI(std::string("Navigation-Bar-") + ToString(section)), 11,
+        auto& label = Place(Child(cell, "Label"), {0, 0}, {1, 0}, {0.5f, 0}, {0, 14}, {0, 56});
+        Label(label, LocalizationUtils::LocalizeTermForUI(std::string("Navigation-Bar-") + ToString(section)), 38,
               Color(0.35f, 0.37f, 0.4f, 1.0f));
 
         AppSectionButton::Parts buttonParts{section, &icon, &animation.GetGameObject(), &fill};
@@ -154,20 +154,20 @@ void BuildNavigationBar(SceneContent& content, const AppNavigationSettings& sett
     content.injected.push_back(canvas.GetGameObject().AddComponent<AppNavigationBarView>(parts).Get());
 }
 
-void BuildLoadingPage(SceneContent& content, const std::shared_ptr<const LoadingAnimationSettings>& animation) {
-    auto& canvas = MakeCanvas("Loading Page", AppShell::kLoadingOrder);
+void BuildLoadingPage(SceneContent& content, const AppSettings& settings) {
+    auto& canvas = MakeCanvas("Loading Page", AppShell::kLoadingOrder, settings.CanvasScaling);
     auto& object = canvas.GetGameObject();
     auto& root = ui::RectOf(object);
     auto& dim = Child(root, "Dim");
     dim.Stretch();
     Fill(dim, kDimColor);
-    auto& dots = Place(Child(root, "Dots"), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 12});
+    auto& dots = Place(Child(root, "Dots"), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {210, 42});
     ui::Graphic* dot[3];
     for (int i = 0; i < 3; ++i)
         dot[i] = &Fill(Place(Child(dots, "Dot " + std::to_string(i + 1)), {0, 0.5f}, {0, 0.5f}, {0, 0.5f},
-                             {static_cast<float>(i) * 24.0f, 0}, {12, 12}),
+                             {static_cast<float>(i) * 84.0f, 0}, {42, 42}),
                        Color::White());
-    dots.GetGameObject().AddComponent<LoadingAnimation>(animation, dot[0], dot[1], dot[2], Color::White());
+    dots.GetGameObject().AddComponent<LoadingAnimation>(settings.LoadingAnimation, dot[0], dot[1], dot[2], Color::White());
 
     content.loadingContext = object.AddComponent<di::GameObjectContext>();
     auto view = object.AddComponent<LoadingPageView>();
@@ -194,11 +194,11 @@ public:
         camera->AddComponent<BackgroundColorFill>(kBackgroundColor);
         content.injected.push_back(background->AddComponent<AppBackgroundColorCamera>(camera.Get()).Get());
 
-        BuildSections(content);
-        auto& pages = MakeCanvas("Pages", kPagesOrder);
+        BuildSections(content, *settings_);
+        auto& pages = MakeCanvas("Pages", kPagesOrder, settings_->CanvasScaling);
         content.pageCanvas = engine::Ref<engine::Component>(&ui::RectOf(pages.GetGameObject()));
-        BuildNavigationBar(content, *settings_->Navigation);
-        BuildLoadingPage(content, settings_->LoadingAnimation);
+        BuildNavigationBar(content, *settings_);
+        BuildLoadingPage(content, *settings_);
 
         context->Installers().push_back(std::make_shared<AppSceneInstaller>(settings_, content.pageCanvas, missingReported_));
         context->Install();
