@@ -1,6 +1,7 @@
 // `korvan app`: its arguments, the screenshot of a fresh start, a tap on the bar, and the exit
 // codes for a missing display and an unwritable file.
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -145,6 +147,23 @@ TEST_F(AppCommandTest, WithoutADisplayTheWindowIsRefused) {
     EXPECT_EQ(Run({"--data", (folder / "data").string()}), kNoDisplay);
     EXPECT_THAT(err.str(), HasSubstr("no display; use --screenshot FILE"));
     ::unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST_F(AppCommandTest, TheWindowRunsUntilItIsClosed) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // Closes the window once it has shown a few frames.
+    std::thread closer([] {
+        for (int i = 0; i < 20000 && !(SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetWindowFromID(1)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    const int code = Run({"--data", (folder / "data").string()});
+    closer.join();
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(code, 0) << err.str();
 }
 
 }  // namespace
