@@ -263,6 +263,18 @@ TEST_F(StartFlowsTest, TheViewerSceneLivesWhileItsPageIsInTheStackWithItsBinding
     EXPECT_EQ(ar->asks.size(), 1u);
 }
 
+TEST_F(StartFlowsTest, AViewerLeftWhileItsSceneLoadsDoesNotStayLoaded) {
+    commands->StartViewer.Execute(Request(Card()));
+    ASSERT_TRUE(InStack(viewer->ViewerPage()));
+    navigation->RemoveFromStack(viewer->ViewerPage());  // back, before the scene has loaded
+    ASSERT_TRUE(runtime.RunUntil([&] { return records.size() == 1; }, 20)) << "the load goes on";
+    runtime.Tick(6);
+    EXPECT_FALSE(Loaded(StartViewerController::ViewerBaseScene));
+    EXPECT_EQ(navigation->PageStack().Count(), 0);
+    EXPECT_EQ(loading->SpaceCard.Value(), nullptr);
+    EXPECT_FALSE(loading->ViewerBaseLoading.Value());
+}
+
 TEST_F(StartFlowsTest, EachWaitingRequestOpensWithItsOwnCardAndRecord) {
     auto first = Card(), second = Card();
     auto firstRecord = std::make_shared<SpaceResponse>(), secondRecord = std::make_shared<SpaceResponse>();
