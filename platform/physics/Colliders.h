@@ -37,8 +37,9 @@ struct Collision {
 };
 
 // Main-thread only. A collider takes part in the simulation while it is enabled on an active
-// object, from the next physics step on. Without a Rigidbody on its object it is static (moved only
-// by code); with one it is a part of that body. A trigger reports overlaps instead of blocking.
+// object, from the next physics step on. Without a Rigidbody on its object or above it it is static
+// (moved only by code); otherwise it is a part of the nearest such body. A trigger reports overlaps
+// instead of blocking.
 class Collider : public engine::Component {
 public:
     ~Collider() override;

@@ -55,8 +55,8 @@ struct RigidbodySettings {
 };
 
 // Main-thread only. Simulated while enabled on an active object, from the next physics step on;
-// the colliders of its own object give its shape (a body without a collider is a point mass that
-// touches nothing). After each step a moving body's transform holds the simulated pose; setting
+// the colliders of its own object and of the objects below it (down to another body) give its
+// shape (a body without a collider is a point mass that touches nothing). After each step a moving body's transform holds the simulated pose; setting
 // the transform from code moves the body there at the next step.
 class Rigidbody final : public engine::CopyableComponent<Rigidbody> {
 public:

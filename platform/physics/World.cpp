@@ -62,6 +62,18 @@ struct BuiltShape {
 
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
+// The pose of `part` in the frame of `body` (positions in world units).
+btTransform LocalPose(const engine::Transform& body, const engine::Transform& part) {
+    const btQuaternion inverse = ToBt(body.Rotation()).inverse();
+    return btTransform(inverse * ToBt(part.Rotation()), quatRotate(inverse, ToBt(part.Position() - body.Position())));
+}
+
+// Within the float noise of poses read back from a moving hierarchy.
+bool NearlySame(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-8f &&
+           std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-6f;
+}
+
 // The shape a collider is of: found once, when it registers, rather than at every step.
 enum class ShapeKind { None = -1, Box, Sphere, Capsule, Mesh };
 
@@ -183,6 +195,8 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionObject> object;  // for a static collider
     btVector3 lastPosition{0, 0, 0};
     btQuaternion lastRotation{0, 0, 0, 1};
+    // A part on an object below its body's: its pose in the body's frame, as the compound has it.
+    btTransform local = btTransform::getIdentity();
 };
 
 // What the world keeps for a registered body.
@@ -213,6 +227,15 @@ struct BodySlot {
     Vector3 pendingVelocity{0.0f};
     Vector3 pendingAngularVelocity{0.0f};
 };
+
+// A part below its body's object moves with it; moving within it reshapes the body. Kept out of
+// the step's loop over every collider, where most parts sit on their body's own object.
+__attribute__((noinline)) void TrackPartPose(ColliderSlot& part, BodySlot& owner) {
+    const btTransform local = LocalPose(*owner.transform, *part.transform);
+    if (NearlySame(local, part.local)) return;
+    part.local = local;
+    owner.dirty = true;
+}
 
 // A pair of colliders that started touching in the last step, to be reported.
 struct Start {
@@ -298,7 +321,7 @@ void World::DropIfEmpty() {
 }
 
 Rigidbody* World::OwnerOf(const Collider& collider) {
-    auto body = collider.GetGameObject().GetComponent<Rigidbody>();
+    auto body = collider.GetGameObject().GetComponentInParent<Rigidbody>();
     return body && body->slot_ ? body.Get() : nullptr;
 }
 
@@ -344,7 +367,7 @@ void World::Add(Rigidbody& rigidbody) {
     slot->pendingAngularVelocity = rigidbody.settings_.angularVelocity;
     rigidbody.slot_ = slot.get();
     bodies_.push_back(std::move(slot));
-    for (const auto& collider : rigidbody.GetGameObject().GetComponents<Collider>())
+    for (const auto& collider : rigidbody.GetGameObject().GetComponentsInChildren<Collider>(true))
         if (collider->slot_) collider->slot_->wantedKnown = false;
 }
 
@@ -421,6 +444,8 @@ void World::Sync(double dt) {
             // A part turned into a trigger or back changes how its body meets others.
             if (collider.IsTrigger() != slot.trigger) owner->dirty = true;
             slot.trigger = collider.IsTrigger();
+            // A part below the body's object moves with it; moving within it reshapes the body.
+            if (slot.transform != owner->transform) TrackPartPose(slot, *owner);
             continue;
         }
         if (!slot.built.shape) continue;
@@ -508,13 +533,17 @@ void World::RebuildBody(BodySlot& slot) {
     bool allTriggers = true;
     for (ColliderSlot* part : slot.colliders) {
         btCollisionShape* shape = part->built.shape ? part->built.shape.get() : &pointShape_;
-        slot.compound->addChildShape(btTransform(btQuaternion::getIdentity(), part->built.offset - com), shape);
+        const btTransform local = part->transform == slot.transform ? btTransform::getIdentity() : part->local;
+        slot.compound->addChildShape(
+            btTransform(local.getRotation(), local.getOrigin() + quatRotate(local.getRotation(), part->built.offset) - com),
+            shape);
         allTriggers = allTriggers && part->collider->IsTrigger();
     }
     slot.hasShape = !slot.colliders.empty();
     btCollisionShape* shape = slot.hasShape ? static_cast<btCollisionShape*>(slot.compound.get()) : &pointShape_;
     // A single centred part is used as it is: compound pairs cost several times more to collide.
-    if (slot.colliders.size() == 1 && slot.colliders[0]->built.shape && (slot.colliders[0]->built.offset - com).isZero())
+    if (slot.colliders.size() == 1 && slot.colliders[0]->built.shape && slot.colliders[0]->transform == slot.transform &&
+        (slot.colliders[0]->built.offset - com).isZero())
         shape = slot.colliders[0]->built.shape.get();
 
     const bool kinematic = settings.isKinematic;
@@ -583,6 +612,8 @@ void World::RebuildBody(BodySlot& slot) {
     if (kinematic) body.setActivationState(DISABLE_DEACTIVATION);
     else if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
     if (!kinematic) {
+        // A body whose shape changed finds out at once whether it still rests.
+        body.activate(true);
         body.setLinearVelocity(velocity * body.getLinearFactor());
         body.setAngularVelocity(angular * body.getAngularFactor());
     }
@@ -765,7 +796,7 @@ engine::IEvent<Collider&>& Collider::OnTriggerEnter() {
 }
 
 engine::Ref<Rigidbody> Collider::AttachedRigidbody() const {
-    auto body = GetGameObject().GetComponent<Rigidbody>();
+    auto body = GetGameObject().GetComponentInParent<Rigidbody>();
     return body && body->IsActiveAndEnabled() ? body : nullptr;
 }
 

@@ -316,5 +316,36 @@ TEST(PhysicsTest, DestroyingABodyInItsOwnContactListenerIsSafe) {
     EXPECT_EQ(starts, 2);
 }
 
+
+// A model: the body on its root, the shape on parts below it, each at its own pose.
+TEST(PhysicsTest, CollidersBelowABodyAreItsPartsWhereTheyAre) {
+    World world;
+    auto floor = Floor();
+    auto model = GameObject::Create("model");
+    model->GetTransform().SetPosition({0, 3, 0});
+    auto part = GameObject::Create("part", Ref<engine::Transform>(&model->GetTransform()));
+    part->GetTransform().SetLocalPosition({0, 1, 0});
+    // Lying on its side: 2 m along x before the turn, so 2 m tall after it.
+    part->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), Vector3(0, 0, 1)));
+    part->AddComponent<BoxCollider>()->size = {2, 0.5f, 0.5f};
+    auto body = model->AddComponent<Rigidbody>();
+    Starts onPart;
+    onPart.Collisions(*part->GetComponent<BoxCollider>());
+    EXPECT_EQ(part->GetComponent<BoxCollider>()->AttachedRigidbody().Get(), body.Get());
+
+    ASSERT_TRUE(world.runtime.RunUntil([&] { return body->IsSleeping(); }, 1000));
+    // The part's centre rests 1 m up (half its height); the root is 1 m below the part.
+    EXPECT_NEAR(part->GetTransform().Position().y, 1.0f, 0.03f);
+    EXPECT_NEAR(model->GetTransform().Position().y, 0.0f, 0.03f);
+    EXPECT_EQ(onPart.names, std::vector<std::string>{"floor"});
+
+    // Moving the part within the model reshapes the body: it settles on the part's new place.
+    part->GetTransform().SetLocalPosition({0, 2, 0});
+    model->GetTransform().SetPosition({0, 3, 0});
+    world.Seconds(0.1);
+    ASSERT_TRUE(world.runtime.RunUntil([&] { return body->IsSleeping(); }, 1000));
+    EXPECT_NEAR(model->GetTransform().Position().y, -1.0f, 0.03f);
+}
+
 }  // namespace
 }  // namespace korvan::physics
