@@ -1,8 +1,11 @@
 #include "blocks/BlocksController.h"
 
 #include "blocks/BlocksException.h"
+#include "blocks/api/AnimationModule.h"
 #include "blocks/api/CoreModule.h"
+#include "blocks/api/InteractionModule.h"
 #include "blocks/api/Modules.h"
+#include "blocks/api/PhysicsModule.h"
 #include "blocks/api/SpaceModule.h"
 #include "blocks/api/WebModule.h"
 #include "core/input/ISpaceInputModel.h"
@@ -21,6 +24,10 @@ std::vector<ModuleFactory> DefaultModules() {
         [](IBlocksController& c) { return std::make_shared<NetworkModule>(c); },
         [](IBlocksController& c) { return std::make_shared<CoreModule>(c); },
         [](IBlocksController& c) { return std::make_shared<UtilityModule>(c); },
+        // Before the Space module, whose spots get their physics, animation and interaction from them.
+        [](IBlocksController& c) { return std::make_shared<PhysicsModule>(c); },
+        [](IBlocksController& c) { return std::make_shared<AnimationModule>(c); },
+        [](IBlocksController& c) { return std::make_shared<InteractionModule>(c); },
         [](IBlocksController& c) { return std::make_shared<SpaceModule>(c); },
         [](IBlocksController& c) { return std::make_shared<EventModule>(c); },
         [](IBlocksController& c) { return std::make_shared<WebModule>(c); },

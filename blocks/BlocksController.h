@@ -50,8 +50,10 @@ public:
     BlocksEngine* currentEngineContext() const override { return current_; }
     const std::vector<std::shared_ptr<BlocksAPIBaseModule>>& modules() const override { return modules_; }
     const rx::ReactiveCommand<>& Reset() const override { return reset_; }
+    const rx::Subject<BlocksSpot*>& OnSpotMoved() const override { return spotMoved_; }
     BlocksSpotAttachmentManager& blocksSpotAttachmentManager() override { return attachments_; }
     IPlayerCamera* playerCamera() const override { return camera_.get(); }
+    ISpaceInputModel* spaceInputModel() const override { return input_.get(); }
     BlocksEngine* FindReference(const Guid& codeSpotUuid) override;
     void HintCodespotDependency(const Guid& codeSpotUuid) override;
     SpaceModel* spaceModel() const override { return space_.get(); }
@@ -82,6 +84,7 @@ private:
     BlocksModuleManager moduleManager_;
     BlocksSpotAttachmentManager attachments_;
     rx::ReactiveCommand<> reset_;
+    rx::Subject<BlocksSpot*> spotMoved_;
     std::vector<std::shared_ptr<BlocksAPIBaseModule>> modules_;
     std::vector<std::unique_ptr<BlocksEngine>> engines_;
     std::unordered_map<Guid, std::shared_ptr<ISpotModel>> spotLookup_;

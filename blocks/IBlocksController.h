@@ -9,10 +9,12 @@
 #include "blocks/ScriptValue.h"
 #include "platform/engine/Guid.h"
 #include "platform/rx/ReactiveCommand.h"
+#include "platform/rx/Subject.h"
 
 namespace korvan {
 class SpaceModel;
 class IPlayerCamera;
+class ISpaceInputModel;
 }  // namespace korvan
 
 namespace korvan::blocks {
@@ -20,6 +22,7 @@ namespace korvan::blocks {
 class BlocksAPIBaseModule;
 class BlocksEngine;
 class BlocksModuleManager;
+class BlocksSpot;
 class BlocksSpotAttachmentManager;
 
 class IBlocksController {
@@ -31,9 +34,17 @@ public:
     virtual const std::vector<std::shared_ptr<BlocksAPIBaseModule>>& modules() const = 0;
     // Executed when the scripts are rebuilt because the space was reset.
     virtual const rx::ReactiveCommand<>& Reset() const = 0;
+    // Raised when a script moved, turned or resized a spot, or a synchronised pose started to
+    // drive it; the Physics module listens.
+    virtual const rx::Subject<BlocksSpot*>& OnSpotMoved() const = 0;
+    void SpotMoved(BlocksSpot& spot) const {
+        if (OnSpotMoved().HasObservers()) OnSpotMoved().OnNext(&spot);
+    }
     // The space's one attachment manager, updated every frame after all other per-frame work.
     virtual BlocksSpotAttachmentManager& blocksSpotAttachmentManager() = 0;
     virtual IPlayerCamera* playerCamera() const = 0;
+    // Where the user's clicks and drags of spots arrive; none without input.
+    virtual ISpaceInputModel* spaceInputModel() const = 0;
     // The engine of that code spot, or none.
     virtual BlocksEngine* FindReference(const Guid& codeSpotUuid) = 0;
     // Makes sure the engine of that code spot exists and ran its Init; fails with a

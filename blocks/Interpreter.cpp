@@ -718,6 +718,22 @@ ScriptValue ScriptFunction::Call(const std::vector<ScriptValue>& arguments) {
     return result;
 }
 
+ScriptValue ScriptFunction::CallWithObject(const std::shared_ptr<IBlocksAPIObject>& argument) {
+    if (owner_.expired()) return nullptr;
+    auto& impl = *interpreter_->impl_;
+    Interpreter::Impl::Entry entry(impl, true);
+    duk_push_global_stash(impl.ctx);
+    duk_get_prop_index(impl.ctx, -1, slot_);
+    duk_push_undefined(impl.ctx);
+    impl.PushHost(argument, true);
+    const bool failed = duk_pcall_method(impl.ctx, 1) != DUK_EXEC_SUCCESS;
+    if (failed || impl.hostError) impl.Raise(false);
+    ScriptValue result;
+    auto read = [&] { result = impl.Read(-1); };
+    impl.Safe(read, 1);
+    return result;
+}
+
 int HostCall::Count() const { return duk_get_top(static_cast<duk_context*>(context_)); }
 bool HostCall::IsNumber(int index) const { return duk_is_number(static_cast<duk_context*>(context_), index); }
 bool HostCall::IsString(int index) const { return duk_is_string(static_cast<duk_context*>(context_), index); }
@@ -774,6 +790,20 @@ std::shared_ptr<IBlocksAPIObject> HostCall::Object(int index) const {
     if (index >= Count()) return nullptr;
     auto* record = interpreter_.impl_->RecordAt(index);
     return record ? record->weak.lock() : nullptr;
+}
+
+std::optional<std::vector<std::shared_ptr<IBlocksAPIObject>>> HostCall::Objects(int index) const {
+    auto* ctx = static_cast<duk_context*>(context_);
+    if (index >= Count() || !duk_is_array(ctx, index)) return std::nullopt;
+    std::vector<std::shared_ptr<IBlocksAPIObject>> objects;
+    const auto length = static_cast<duk_uarridx_t>(duk_get_length(ctx, index));
+    for (duk_uarridx_t i = 0; i < length; ++i) {
+        duk_get_prop_index(ctx, index, i);
+        auto* record = interpreter_.impl_->RecordAt(-1);
+        objects.push_back(record ? record->weak.lock() : nullptr);
+        duk_pop(ctx);
+    }
+    return objects;
 }
 
 bool HostCall::IsNullOrUndefined(int index) const {

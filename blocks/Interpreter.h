@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,6 +46,8 @@ public:
     ScriptFunction& operator=(const ScriptFunction&) = delete;
     // Calls the function with `this` undefined and the given arguments; errors as Interpreter::Call.
     ScriptValue Call(const std::vector<ScriptValue>& arguments = {});
+    // The same with one host object as the argument (owned by the script, as ReturnObject's).
+    ScriptValue CallWithObject(const std::shared_ptr<IBlocksAPIObject>& argument);
 
 private:
     friend class Interpreter;
@@ -69,6 +72,9 @@ public:
     std::shared_ptr<ScriptFunction> Function(int index) const;  // none when not a function
     // The host object an argument stands for; none for any other value, or when it has ended.
     std::shared_ptr<IBlocksAPIObject> Object(int index) const;
+    // The elements of an array argument as host objects (none for the other elements); none
+    // when the argument is not an array.
+    std::optional<std::vector<std::shared_ptr<IBlocksAPIObject>>> Objects(int index) const;
     bool IsNullOrUndefined(int index) const;
     // The result; undefined unless one of these is called.
     // `new type(arguments...)` of the global type `type`: a script value type such as Vector3.

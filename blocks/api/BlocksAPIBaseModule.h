@@ -41,6 +41,14 @@ private:
     std::vector<Mapping> functionMappings_;
 };
 
+// The first module of the controller's set that is a T, or none.
+template <class T>
+T* FindModule(const IBlocksController& controller) {
+    for (const auto& module : controller.modules())
+        if (auto* found = dynamic_cast<T*>(module.get())) return found;
+    return nullptr;
+}
+
 // The base of objects a module hands to scripts: made with Make, they end with their module.
 class BlocksAPIBaseObject : public IBlocksAPIObject, public IDisposable {
 public:
@@ -49,6 +57,13 @@ public:
 
     template <class T, class... Args>
     static std::shared_ptr<T> Make(BlocksAPIBaseModule& module, Args&&... args) {
+        auto object = std::make_shared<T>(module, std::forward<Args>(args)...);
+        module.disposables().Add(object);
+        return object;
+    }
+    // The same for objects whose constructor takes their own module's type.
+    template <class T, class M, class... Args>
+    static std::shared_ptr<T> MakeFor(M& module, Args&&... args) {
         auto object = std::make_shared<T>(module, std::forward<Args>(args)...);
         module.disposables().Add(object);
         return object;

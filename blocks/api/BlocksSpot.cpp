@@ -10,6 +10,8 @@
 
 #include "blocks/BlocksExtensions.h"
 #include "blocks/BlocksSpotAttachmentManager.h"
+#include "blocks/api/AnimationModule.h"
+#include "blocks/api/PhysicsModule.h"
 #include "blocks/api/ScriptVectors.h"
 #include "blocks/api/SpaceModule.h"
 #include "blocks/api/SpotTweens.h"
@@ -92,12 +94,17 @@ BlocksSpot::BlocksSpot(SpaceModule& module, std::shared_ptr<ISpotModel> spotMode
     subscriptions_.Add(spotModel_->OnPositionSyncStart().Subscribe([this](rx::Unit) {
         Detach();
         StopMove();
+        space().blocksController().SpotMoved(*this);
     }));
     subscriptions_.Add(spotModel_->OnRotationSyncStart().Subscribe([this](rx::Unit) {
         StopRotate();
         FacingCameraStop();
+        space().blocksController().SpotMoved(*this);
     }));
-    subscriptions_.Add(spotModel_->OnScaleSyncStart().Subscribe([this](rx::Unit) { StopResize(); }));
+    subscriptions_.Add(spotModel_->OnScaleSyncStart().Subscribe([this](rx::Unit) {
+        StopResize();
+        space().blocksController().SpotMoved(*this);
+    }));
 }
 
 BlocksSpot::~BlocksSpot() = default;
@@ -168,6 +175,7 @@ void BlocksSpot::UpdatePosition(const Vector3& value) {
     if (!t || Same(t->LocalPosition(), value)) return;
     spotModel_->CancelPositionSync().Execute();
     t->SetLocalPosition(value);
+    space().blocksController().SpotMoved(*this);
 }
 
 void BlocksSpot::UpdateRotation(const Quaternion& value) {
@@ -175,13 +183,16 @@ void BlocksSpot::UpdateRotation(const Quaternion& value) {
     if (!t || Same(t->LocalRotation(), value)) return;
     spotModel_->CancelRotationSync().Execute();
     t->SetLocalRotation(value);
+    space().blocksController().SpotMoved(*this);
 }
 
 void BlocksSpot::UpdateScale(const Vector3& value) {
     auto* t = transform();
     if (!t) return;
-    if (!Same(t->LocalScale(), value)) spotModel_->CancelScaleSync().Execute();
+    const bool changed = !Same(t->LocalScale(), value);
+    if (changed) spotModel_->CancelScaleSync().Execute();
     t->SetLocalScale(value);
+    if (changed) space().blocksController().SpotMoved(*this);
 }
 
 void BlocksSpot::Reset() {
@@ -228,8 +239,7 @@ void BlocksSpot::StopVelocities(bool linear, bool angular) {
 }
 
 void BlocksSpot::DisablePhysics() {
-    // The Physics module's per-spot object switches itself off through its own hooks; a spot
-    // without one has nothing to switch.
+    if (auto* physics = dynamic_cast<SpotPhysics*>(physics_.get())) physics->SetEnabled(false);
 }
 
 bool BlocksSpot::isMoving() const { return tween::Tweens::IsTweening(movementId(), false); }
@@ -272,6 +282,7 @@ void BlocksSpot::SetPausing(bool pausing) {
         tween::Tweens::PlayTarget(this);
         for (const auto& id : ids) tween::Tweens::Play(id);
     }
+    if (auto* animation = dynamic_cast<SpotAnimation*>(animation_.get())) animation->SetPausing(pausing);
 }
 
 void BlocksSpot::AttachTo(BlocksSpot* target, const std::string& meshName) {

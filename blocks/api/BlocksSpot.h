@@ -117,6 +117,9 @@ public:
     const std::shared_ptr<IBlocksAPIObject>& animation() const { return animation_; }
     const std::shared_ptr<IBlocksAPIObject>& interaction() const { return interaction_; }
 
+    // Switches the spot's physics off, as script writes of its pose and tweens do.
+    void DisablePhysics();
+
     // Run after every reset that the controller's Reset command triggers.
     std::vector<std::function<void()>> OnPostReset;
 
@@ -127,7 +130,6 @@ private:
     void FollowLeader(engine::Transform& leader, AttachType type, const Vector3& offset, const Quaternion& initial,
                       const Quaternion& inverseLeaderAtAttach);
     void StopVelocities(bool linear, bool angular);
-    void DisablePhysics();
 
     std::shared_ptr<ISpotModel> spotModel_;
     IPlayerCamera* playerCamera_ = nullptr;

@@ -4,7 +4,10 @@
 #include <cctype>
 
 #include "blocks/BlocksEngine.h"
+#include "blocks/api/AnimationModule.h"
 #include "blocks/api/BlocksSpot.h"
+#include "blocks/api/InteractionModule.h"
+#include "blocks/api/PhysicsModule.h"
 #include "blocks/api/ScriptVectors.h"
 #include "core/player/PlayerCamera.h"
 #include "core/space/SpaceModel.h"
@@ -40,6 +43,34 @@ public:
     std::string ToString() override { return "AttachType"; }
 };
 
+// The spots' physics, animation and interaction objects come from the modules made before this one.
+SpaceModule::Factories ModuleFactories(IBlocksController& controller) {
+    IBlocksController* host = &controller;
+    SpaceModule::Factories factories;
+    factories.physics = [host](SpaceModule& space, BlocksSpot& spot, ISpotModel& model) {
+        auto* module = FindModule<PhysicsModule>(*host);
+        return module ? std::shared_ptr<IBlocksAPIObject>(module->CreateSpotPhysics(space, spot, model)) : nullptr;
+    };
+    factories.animation = [host](SpaceModule& space, BlocksSpot& spot, ISpotModel& model) {
+        auto* module = FindModule<AnimationModule>(*host);
+        return module ? std::shared_ptr<IBlocksAPIObject>(module->CreateSpotAnimation(space, spot, model)) : nullptr;
+    };
+    factories.interaction = [host](SpaceModule& space, BlocksSpot& spot, ISpotModel& model) {
+        auto* module = FindModule<InteractionModule>(*host);
+        return module ? std::shared_ptr<IBlocksAPIObject>(module->CreateSpotInteraction(space, spot, model))
+                      : nullptr;
+    };
+    return factories;
+}
+
+// A spot whose content changed gets its colliders collected again.
+SpaceModule::OnSpotChanged RecollectColliders(IBlocksController& controller) {
+    IBlocksController* host = &controller;
+    return [host](BlocksSpot& spot) {
+        if (auto* physics = FindModule<PhysicsModule>(*host)) physics->CacheAllColliders(spot);
+    };
+}
+
 }  // namespace
 
 SpaceModule::SpaceModule(IBlocksController& controller, std::vector<std::shared_ptr<ISpotModel>> spots,
@@ -49,7 +80,9 @@ SpaceModule::SpaceModule(IBlocksController& controller, std::vector<std::shared_
     spotsAPIInstance_ = BlocksAPIBaseObject::Make<SpaceAPI>(*this, *this);
 }
 
-SpaceModule::SpaceModule(IBlocksController& controller) : SpaceModule(controller, SpotsOf(controller.spaceModel())) {}
+SpaceModule::SpaceModule(IBlocksController& controller)
+    : SpaceModule(controller, SpotsOf(controller.spaceModel()), ModuleFactories(controller),
+                  RecollectColliders(controller)) {}
 
 SpaceModule::~SpaceModule() = default;
 

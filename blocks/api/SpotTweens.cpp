@@ -90,6 +90,7 @@ std::shared_ptr<SpotTween> SpotTween::Start(BlocksSpot& spot, SpotTweenKind kind
         break;
     default: spot.StopRotate(); break;
     }
+    spot.DisablePhysics();
     if (auto* body = spot.rigidbody()) {
         state->hadBody = true;
         auto settings = body->Settings();

@@ -5,7 +5,10 @@
 
 #include <set>
 
+#include "blocks/api/AnimationModule.h"
 #include "blocks/api/CoreModule.h"
+#include "blocks/api/InteractionModule.h"
+#include "blocks/api/PhysicsModule.h"
 #include "blocks/api/documentation/Documentation.h"
 #include "blocks/api/SpaceModule.h"
 #include "blocks/tests/TestHost.h"
@@ -105,7 +108,11 @@ TEST(DocumentationTest, EveryModuleDocumentsWhatItPublishes) {
                                    std::make_shared<BDModule>(CoreModule::GetDocumentation()),
                                    std::make_shared<BDModule>(UtilityModule::GetDocumentation()),
                                    std::make_shared<BDModule>(SpaceModule::GetDocumentation()),
-                                   std::make_shared<BDModule>(EventModule::GetDocumentation())};
+                                   std::make_shared<BDModule>(EventModule::GetDocumentation()),
+                                   std::make_shared<BDModule>(PhysicsModule::GetDocumentation()),
+                                   std::make_shared<BDModule>(InteractionModule::GetDocumentation()),
+                                   std::make_shared<BDModule>(AnimationModule::GetDocumentation()),
+                                   AnimationModule::AnimationObjectDocumentation()};
     // Reached by scripts of older editors, never offered to authors.
     const std::set<std::string> undocumented = {"GetText3DSpot", "GetVideoSpot", "GetHoloPresenterSpot"};
     for (const auto& module : host.modules()) {

@@ -16,7 +16,8 @@ namespace korvan::blocks::testing {
 
 class TestHost final : public IBlocksController {
 public:
-    explicit TestHost(std::vector<ModuleFactory> factories = DefaultModules()) {
+    explicit TestHost(std::vector<ModuleFactory> factories = DefaultModules(), ISpaceInputModel* inputModel = nullptr) {
+        input = inputModel;
         logSubscription_ = Log::OnMessage([this](const LogMessage& message) {
             if (message.level >= LogLevel::Error) errors.push_back(message.text);
             if (message.level == LogLevel::Info) infos.push_back(message.text);
@@ -44,8 +45,10 @@ public:
     BlocksEngine* currentEngineContext() const override { return current; }
     const std::vector<std::shared_ptr<BlocksAPIBaseModule>>& modules() const override { return modules_; }
     const rx::ReactiveCommand<>& Reset() const override { return reset_; }
+    const rx::Subject<BlocksSpot*>& OnSpotMoved() const override { return spotMoved_; }
     BlocksSpotAttachmentManager& blocksSpotAttachmentManager() override { return attachments; }
     IPlayerCamera* playerCamera() const override { return camera; }
+    ISpaceInputModel* spaceInputModel() const override { return input; }
     BlocksEngine* FindReference(const Guid&) override { return nullptr; }
     void HintCodespotDependency(const Guid&) override {}
     SpaceModel* spaceModel() const override { return nullptr; }
@@ -80,12 +83,14 @@ public:
     std::vector<std::unique_ptr<BlocksEngine>> engines;
     BlocksEngine* current = nullptr;
     IPlayerCamera* camera = nullptr;  // none unless a test sets one
+    ISpaceInputModel* input = nullptr;  // the one given when made
     double clock = 0.0;
     std::vector<std::string> errors, infos, warnings;
 
 private:
     std::vector<std::shared_ptr<BlocksAPIBaseModule>> modules_;
     rx::ReactiveCommand<> reset_;
+    rx::Subject<BlocksSpot*> spotMoved_;
     DisposablePtr logSubscription_;
 };
 

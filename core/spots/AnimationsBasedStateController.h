@@ -57,10 +57,14 @@ protected:
     void SetState(const std::shared_ptr<TState>& state, const SetStateOptions& options) override {
         if (!state || !container_) return;
         content_.Apply(*state, options);
+        if (auto* scripted = dynamic_cast<IBlocksAnimationSpotModel*>(this->Spot.get()))
+            scripted->AnimationSet().Execute(state);
     }
 
     std::shared_ptr<TState> GetState() override {
         content_.Capture(*current_);
+        if (auto* scripted = dynamic_cast<IBlocksAnimationSpotModel*>(this->Spot.get()))
+            scripted->AnimationUpdate().Execute(current_);
         return current_;
     }
 

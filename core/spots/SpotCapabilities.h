@@ -11,6 +11,8 @@
 
 namespace korvan {
 
+class AnimationsBasedSpotState;
+
 // A scale gesture: the state the spot's GetScaleState answered when it began (its type is the
 // spot type's: a height, a size, ...) and the factor since then.
 struct SpotUpdateScaleArgs {
@@ -60,6 +62,16 @@ class IProfilableSpotModel {
 public:
     virtual ~IProfilableSpotModel() = default;
     virtual const rx::ReactiveCommand<std::shared_ptr<SpotProfilerStats>>& GetProfilerStats() const = 0;
+};
+
+// The content's animation state travels with the spot and scripts take part in it: AnimationUpdate
+// runs after a state was captured, so that listeners add their part before it is sent, and
+// AnimationSet after a received state was applied, so that they apply theirs.
+class IBlocksAnimationSpotModel {
+public:
+    virtual ~IBlocksAnimationSpotModel() = default;
+    virtual const rx::ReactiveCommand<std::shared_ptr<AnimationsBasedSpotState>>& AnimationUpdate() const = 0;
+    virtual const rx::ReactiveCommand<std::shared_ptr<AnimationsBasedSpotState>>& AnimationSet() const = 0;
 };
 
 // Marks spot types that orient themselves: the editor offers no rotation for them.

@@ -23,7 +23,8 @@ class AssetBundleSpotModel : public SpotModelOf<AssetBundleSpotModel, AssetBundl
                              public IClickableSpotModel,
                              public IMediaBasedSpotModel,
                              public IProfilableSpotModel,
-                             public IMaterialsSpotModel {
+                             public IMaterialsSpotModel,
+                      public IBlocksAnimationSpotModel {
 public:
     using Objects = std::vector<engine::Ref<engine::GameObject>>;
     using Inject = SpotModelOf::Inject;
@@ -56,6 +57,12 @@ public:
         return materialSet_;
     }
     const rx::ReactiveProperty<SpotRendererList>& Renderers() const override { return renderers_; }
+    const rx::ReactiveCommand<std::shared_ptr<AnimationsBasedSpotState>>& AnimationUpdate() const override {
+        return animationUpdate_;
+    }
+    const rx::ReactiveCommand<std::shared_ptr<AnimationsBasedSpotState>>& AnimationSet() const override {
+        return animationSet_;
+    }
 
 private:
     rx::ReactiveProperty<std::shared_ptr<Objects>> sceneObjects_{nullptr};
@@ -71,6 +78,8 @@ private:
     rx::ReactiveCommand<CommandParams> materialUpdate_;
     rx::ReactiveCommand<std::shared_ptr<ISpotMaterialState::MaterialStates>> materialSet_;
     rx::ReactiveProperty<SpotRendererList> renderers_{nullptr};
+    rx::ReactiveCommand<std::shared_ptr<AnimationsBasedSpotState>> animationUpdate_;
+    rx::ReactiveCommand<std::shared_ptr<AnimationsBasedSpotState>> animationSet_;
 };
 
 // The synchronised state of an asset-package spot (state type 9): its animations and materials.

@@ -24,7 +24,8 @@ class GLTFSpotModel : public SpotModelOf<GLTFSpotModel, GltfSpotResponse>,
                       public ISetTimeBasedSpotModel,
                       public IClickableSpotModel,
                       public IProfilableSpotModel,
-                      public IMaterialsSpotModel {
+                      public IMaterialsSpotModel,
+                      public IBlocksAnimationSpotModel {
 public:
     using Inject = SpotModelOf::Inject;
     using Interfaces = di::Interfaces<ISpotModel, IHitTestable, IResettableSpotModel, IPausableSpotModel,
@@ -60,6 +61,12 @@ public:
         return materialSet_;
     }
     const rx::ReactiveProperty<SpotRendererList>& Renderers() const override { return renderers_; }
+    const rx::ReactiveCommand<std::shared_ptr<AnimationsBasedSpotState>>& AnimationUpdate() const override {
+        return animationUpdate_;
+    }
+    const rx::ReactiveCommand<std::shared_ptr<AnimationsBasedSpotState>>& AnimationSet() const override {
+        return animationSet_;
+    }
 
 private:
     rx::ReactiveCommand<> reset_;
@@ -77,6 +84,8 @@ private:
     rx::ReactiveCommand<CommandParams> materialUpdate_;
     rx::ReactiveCommand<std::shared_ptr<ISpotMaterialState::MaterialStates>> materialSet_;
     rx::ReactiveProperty<SpotRendererList> renderers_{nullptr};
+    rx::ReactiveCommand<std::shared_ptr<AnimationsBasedSpotState>> animationUpdate_;
+    rx::ReactiveCommand<std::shared_ptr<AnimationsBasedSpotState>> animationSet_;
 };
 
 // The synchronised state of a glTF spot (state type 16): its animations and its materials.
