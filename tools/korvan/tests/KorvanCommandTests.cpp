@@ -285,6 +285,37 @@ TEST_F(KorvanCommandTest, AScriptMovesTurnsAndHidesASpotOverTime) {
     EXPECT_EQ(crate["active"], false);
 }
 
+// The sample space with its model served on loopback in place of its model host: the script
+// switches the box's physics on and it lands on the floor.
+TEST_F(KorvanCommandTest, AScriptDropsABoxThatComesToRestOnTheFloor) {
+    const auto read = [](const std::string& path) {
+        std::ifstream file(korvan::testing::SourceDir() + path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    const std::string model = read("/testdata/gltf/box.glb");
+    std::string space = read("/testdata/spaces/falling-box.json");
+    ASSERT_FALSE(model.empty());
+    LoopbackServer server;
+    server.On("GET", "/box.glb").Reply(200, model, "model/gltf-binary");
+    const std::string host = "http://models.korvan.test/box.glb";
+    ASSERT_NE(space.find(host), std::string::npos);
+    space.replace(space.find(host), host.size(), server.Url("/box.glb"));
+    OpenOptions options = Options(true);
+    options.file = Write("falling-box.json", space);
+    options.runSeconds = 3.0;
+    ASSERT_EQ(Open(options), kLoaded) << out.str() << err.str();
+    const auto summary = Summary();
+    EXPECT_EQ(summary["scriptErrors"].size(), 0u) << summary["scriptErrors"].dump();
+    // A landing may bounce once or twice; each touch after a quarter second is another event.
+    ASSERT_FALSE(summary["scriptLog"].empty());
+    for (const auto& line : summary["scriptLog"]) EXPECT_EQ(line, "landed on the floor");
+    // The half-metre box stands on the floor: its centre, the spot's position, 0.25 m up.
+    const auto& box = summary["poses"]["5c0d0000-0000-4000-8000-000000000302"]["position"];
+    EXPECT_NEAR(box["y"].get<double>(), 0.25, 0.02) << box.dump();
+    EXPECT_NEAR(box["x"].get<double>(), 0.0, 0.02) << box.dump();
+    EXPECT_NEAR(box["z"].get<double>(), 1.0, 0.02) << box.dump();
+}
+
 TEST(KorvanCommandLine, MalformedVectorsAreWrongUsage) {
     const std::vector<std::string> wrong = {
         "",           "1,2,3",     "1,2,3,4,5,6,7", "a,b,c,d,e,f", "1,2,3,0,0,0",
