@@ -382,9 +382,11 @@ void SpotAnimation::FillState(AnimationsBasedSpotState& state) {
                 animators_.empty() ? nullptr : animators_[i % animators_.size()].Get();
             if (animator && !initialParameterValues_.empty()) {
                 auto values = record.AnimatorParameterValues();
-                for (const auto& [name, initial] : initialParameterValues_)
-                    if (auto current = Read(*animator, name, initial))
+                for (const auto& entry : initialParameterValues_)
+                    if (auto current = Read(*animator, entry.first, entry.second)) {
+                        const std::string& name = entry.first;
                         std::visit([&values, &name](auto v) { values[name] = v; }, *current);
+                    }
                 record.SetAnimatorParameterValues(values);
             }
             if (blendShapeCache_)
