@@ -18,6 +18,7 @@ struct Services {
     std::shared_ptr<IClipboard> clipboard;
     std::shared_ptr<IWebViews> webViews;
     std::shared_ptr<IDevicePermissions> permissions;
+    std::shared_ptr<ILinkActivations> links;
     std::weak_ptr<int> alive;  // expires with the runtime the services were set for
     DisposablePtr hook;
 };
@@ -70,6 +71,10 @@ IDevicePermissions& Native::Permissions() {
     });
 }
 
+ILinkActivations& Native::Links() {
+    return Get(Current().links, [] { return std::make_shared<QueuedLinkActivations>(); });
+}
+
 void Native::SetAlerts(std::shared_ptr<IAlerts> alerts) { Current().alerts = std::move(alerts); }
 void Native::SetOptionSheets(std::shared_ptr<IOptionSheets> sheets) { Current().optionSheets = std::move(sheets); }
 void Native::SetStatusBar(std::shared_ptr<IStatusBar> statusBar) { Current().statusBar = std::move(statusBar); }
@@ -79,5 +84,6 @@ void Native::SetWebViews(std::shared_ptr<IWebViews> webViews) { Current().webVie
 void Native::SetPermissions(std::shared_ptr<IDevicePermissions> permissions) {
     Current().permissions = std::move(permissions);
 }
+void Native::SetLinks(std::shared_ptr<ILinkActivations> links) { Current().links = std::move(links); }
 
 }  // namespace korvan::native

@@ -8,6 +8,7 @@
 #include "platform/native/Alerts.h"
 #include "platform/native/Clipboard.h"
 #include "platform/native/DevicePermissions.h"
+#include "platform/native/LinkActivation.h"
 #include "platform/native/OptionSheets.h"
 #include "platform/native/StatusBar.h"
 #include "platform/native/Urls.h"
@@ -27,6 +28,7 @@ public:
     static IWebViews& WebViews();
     // SilentDevicePermissions, or EditorDevicePermissions in the development environment.
     static IDevicePermissions& Permissions();
+    static ILinkActivations& Links();
 
     // None: the desktop implementation again.
     static void SetAlerts(std::shared_ptr<IAlerts> alerts);
@@ -36,6 +38,7 @@ public:
     static void SetClipboard(std::shared_ptr<IClipboard> clipboard);
     static void SetWebViews(std::shared_ptr<IWebViews> webViews);
     static void SetPermissions(std::shared_ptr<IDevicePermissions> permissions);
+    static void SetLinks(std::shared_ptr<ILinkActivations> links);
 };
 
 }  // namespace korvan::native

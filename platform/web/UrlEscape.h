@@ -15,4 +15,8 @@ std::string EscapePathSegment(std::string_view text);
 // ("a b&c+d" -> "a+b%26c%2Bd").
 std::string EscapeQueryValue(std::string_view text);
 
+// The reverse of EscapeQueryValue: "+" becomes a space and %XX its byte (either letter case); a
+// "%" without two hex digits after it stays as typed.
+std::string UnescapeQueryValue(std::string_view text);
+
 }  // namespace korvan::web

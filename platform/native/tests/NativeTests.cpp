@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
@@ -86,6 +87,29 @@ TEST(NativeServices, EachRuntimeStartsWithTheDesktopServices) {
     EXPECT_NE(dynamic_cast<DesktopUrlOpener*>(&Native::Urls()), nullptr);
     engine::Application::SetIsEditor(true);
     EXPECT_NE(dynamic_cast<DesktopUrlOpener*>(&Native::Urls()), nullptr);
+}
+
+TEST(NativeLinks, ALinkHandedInIsHeardInTheNextFrameWithItsQuery) {
+    TestRuntime runtime;
+    std::vector<std::string> heard;
+    auto listening = Native::Links().Activated().Subscribe([&](const LinkActivation& link) {
+        heard.push_back(link.Url);
+        if (heard.size() == 1) Native::Links().Activate("korvan://?second=1");  // from inside a handler
+    });
+    Native::Links().Activate("korvan://space?uuid=a%20b&uuid=c&flag");
+    EXPECT_TRUE(heard.empty()) << "never inside the call";
+    EXPECT_FALSE(Native::Links().Last());
+    runtime.Tick();
+    ASSERT_EQ(heard, (std::vector<std::string>{"korvan://space?uuid=a%20b&uuid=c&flag"}));
+    EXPECT_EQ(Native::Links().Last()->QueryString(), (std::map<std::string, std::string>{{"uuid", "a b"}, {"flag", ""}}));
+    runtime.Tick();
+    EXPECT_EQ(heard.back(), "korvan://?second=1");
+
+    // A link posted before a restart is not delivered by the next runtime's service.
+    Native::Links().Activate("korvan://late");
+    runtime.Restart();
+    runtime.Tick();
+    EXPECT_FALSE(Native::Links().Last());
 }
 
 TEST(NativeFakes, ScriptedAlertAnswersOnTheNextFrameActionBeforeDismissed) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/web/MultipartForm.h"
+#include "platform/web/Url.h"
 #include "platform/web/UrlEscape.h"
 
 namespace korvan::web {
@@ -59,7 +60,37 @@ TEST(UrlEscape, EscapesEverythingButUnreservedCharacters) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(EscapePathSegment(c.text), c.segment);
         EXPECT_EQ(EscapeQueryValue(c.text), c.query);
+        EXPECT_EQ(UnescapeQueryValue(c.query), c.text) << "unescaping gives the text back";
     }
+    EXPECT_EQ(UnescapeQueryValue("100%"), "100%") << "a lone percent sign stays";
+    EXPECT_EQ(UnescapeQueryValue("%4g%4"), "%4g%4");
+    EXPECT_EQ(UnescapeQueryValue("%c3%A9"), "\xC3\xA9") << "hex digits in either case";
+}
+
+TEST(Url, ReadsHostSchemeAndQuery) {
+    struct Case {
+        const char* url;
+        std::optional<std::string> host;
+        const char* scheme;
+        const char* query;
+    };
+    for (const auto& c : {
+             Case{"https://Share.Example.com/a?b=1#c", "share.example.com", "https", "b=1"},
+             Case{"HTTP://user:p@ss@host.test:8080/x", "host.test", "http", ""},
+             Case{"https://evil.test/?next=https://share.example.com", "evil.test", "https", "next=https://share.example.com"},
+             Case{"https://share.example.com.evil.test/", "share.example.com.evil.test", "https", ""},
+             Case{"http://[::1]:99/p", "[::1]", "http", ""},
+             Case{"korvan://?uuid=1", std::nullopt, "korvan", "uuid=1"},
+             Case{"share.example.com/x", std::nullopt, "", ""},
+             Case{"https://h.test#frag?no", "h.test", "https", ""},
+         }) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(UrlHost(c.url), c.host);
+        EXPECT_EQ(UrlScheme(c.url), c.scheme);
+        EXPECT_EQ(UrlQuery(c.url), c.query);
+    }
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(ParseQuery("a=1&&b=x+y%26z&flag&=v"), (Pairs{{"a", "1"}, {"b", "x y&z"}, {"flag", ""}, {"", "v"}}));
 }
 
 }  // namespace

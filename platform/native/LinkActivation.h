@@ -1,0 +1,53 @@
+#pragma once
+// Links the app is opened with. The system hands them in (on the desktop: the program's --link
+// option, and links the app triggers itself, such as a scanned code); the app's routing listens.
+// Main thread only.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Event.h"
+
+namespace korvan::native {
+
+struct LinkActivation {
+    std::string Url;
+
+    // The query's parameters by name, unescaped; a name given twice keeps its first value.
+    std::map<std::string, std::string> QueryString() const;
+};
+
+class ILinkActivations {
+public:
+    virtual ~ILinkActivations() = default;
+
+    // Hands `url` in as if the system had opened the app with it. Listeners hear it at the start
+    // of the next frame, never inside this call, so a page may trigger a link from its own handler.
+    virtual void Activate(std::string url) = 0;
+
+    // Every link handed in, in order.
+    engine::IEvent<const LinkActivation&>& Activated() { return activated_; }
+    // The newest link handed in; none before the first. Routing that starts late reads the link
+    // the app was opened with here.
+    const std::optional<LinkActivation>& Last() const { return last_; }
+
+protected:
+    void Deliver(LinkActivation link);
+
+private:
+    engine::Event<const LinkActivation&> activated_;
+    std::optional<LinkActivation> last_;
+};
+
+// The desktop's service: links go through the main-thread queue.
+class QueuedLinkActivations final : public ILinkActivations {
+public:
+    void Activate(std::string url) override;
+
+private:
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace korvan::native
