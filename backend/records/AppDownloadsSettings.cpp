@@ -19,10 +19,13 @@ void AppDownloadsSettings::CopyValues(const AppDownloadsSettings& other) {
     RefreshNoInternetRetryDelayInSec = other.RefreshNoInternetRetryDelayInSec;
     RefreshDownloadsPageVisitIntervalInSec = other.RefreshDownloadsPageVisitIntervalInSec;
     DiskFullAlertIntervalInSec = other.DiskFullAlertIntervalInSec;
+    CheckSum = other.CheckSum;
 }
 
 void AppDownloadsSettings::CopyFrom(const AppDownloadsSettings* settings) {
     if (!settings) return;
+    const auto& calculator = CheckSumCalculator ? CheckSumCalculator : settings->CheckSumCalculator;
+    if (calculator && calculator->CalculateCheckSum(*settings) != settings->CheckSum) return;
     Update(AdviseWifiSpaceSizeInMb, settings->AdviseWifiSpaceSizeInMb);
     Update(RefreshAutomaticallyIntervalInMin, settings->RefreshAutomaticallyIntervalInMin);
     Update(RefreshAppResumeThresholdInMin, settings->RefreshAppResumeThresholdInMin);
@@ -41,6 +44,7 @@ void AppDownloadsSettings::Describe(JsonFields<AppDownloadsSettings>& fields) {
     fields("refreshNoInternetDelaySec", &AppDownloadsSettings::RefreshNoInternetRetryDelayInSec);
     fields("refreshSectionVisitIntervalSec", &AppDownloadsSettings::RefreshDownloadsPageVisitIntervalInSec);
     fields("diskFullAlertIntervalSec", &AppDownloadsSettings::DiskFullAlertIntervalInSec);
+    fields("checkSum", &AppDownloadsSettings::CheckSum);
 }
 
 }  // namespace korvan

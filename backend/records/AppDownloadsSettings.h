@@ -4,7 +4,10 @@
 // may raise them, and OnUpdated tells the downloads when that happened. Main thread.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
+#include "backend/records/IDownloadsCheckSumCalculator.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/rx/Subject.h"
 #include "platform/rx/Unit.h"
@@ -20,6 +23,10 @@ public:
     std::int32_t RefreshNoInternetRetryDelayInSec = 0;
     std::int32_t RefreshDownloadsPageVisitIntervalInSec = 0;
     std::int32_t DiskFullAlertIntervalInSec = 60;
+    // The checksum of the values above, set when a section is stored on the device.
+    std::string CheckSum;
+    // Checks the sections given to CopyFrom; not a value (copies keep their own). May be none.
+    std::shared_ptr<IDownloadsCheckSumCalculator> CheckSumCalculator;
 
     AppDownloadsSettings() = default;
     // Copies are of the values: every object keeps its own OnUpdated.
@@ -30,7 +37,9 @@ public:
     rx::Observable<rx::Unit> OnUpdated() const { return onUpdated_.AsObservable(); }
 
     // Takes every value of `settings` above 0 and keeps the others, then notifies OnUpdated.
-    // None changes nothing.
+    // None changes nothing, and so does a section whose CheckSum is not the one the calculator
+    // (this object's, else the section's) computes for it; with neither, the section is taken
+    // unchecked.
     void CopyFrom(const AppDownloadsSettings* settings);
 
     static void Describe(JsonFields<AppDownloadsSettings>& fields);
