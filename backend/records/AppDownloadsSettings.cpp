@@ -25,7 +25,7 @@ void AppDownloadsSettings::CopyValues(const AppDownloadsSettings& other) {
 void AppDownloadsSettings::CopyFrom(const AppDownloadsSettings* settings) {
     if (!settings) return;
     const auto& calculator = CheckSumCalculator ? CheckSumCalculator : settings->CheckSumCalculator;
-    if (calculator && calculator->CalculateCheckSum(*settings) != settings->CheckSum) return;
+    if (calculator && calculator->CalculateCheckSum(*settings) != settings->CheckSum.value_or("")) return;
     Update(AdviseWifiSpaceSizeInMb, settings->AdviseWifiSpaceSizeInMb);
     Update(RefreshAutomaticallyIntervalInMin, settings->RefreshAutomaticallyIntervalInMin);
     Update(RefreshAppResumeThresholdInMin, settings->RefreshAppResumeThresholdInMin);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backend/records/IDownloadsCheckSumCalculator.h"
@@ -24,7 +25,7 @@ public:
     std::int32_t RefreshDownloadsPageVisitIntervalInSec = 0;
     std::int32_t DiskFullAlertIntervalInSec = 60;
     // The checksum of the values above, set when a section is stored on the device.
-    std::string CheckSum;
+    std::optional<std::string> CheckSum;
     // Checks the sections given to CopyFrom; not a value (copies keep their own). May be none.
     std::shared_ptr<IDownloadsCheckSumCalculator> CheckSumCalculator;
 
