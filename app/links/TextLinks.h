@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/commands/Analytics.h"
+#include "backend/seams/Analytics.h"
 #include "platform/di/InjectContext.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
