@@ -452,10 +452,20 @@ TEST_F(GltfSpotTest, AnimationsPlayAndTheirStateRoundTrips) {
     auto animation = ModelOf(*spot).GetComponentsInChildren<engine::Animation>(true).at(0);
     EXPECT_TRUE(animation->IsPlaying());
 
+    // Scripts hear of every capture and every applied state, with the state itself.
+    std::vector<std::pair<std::string, AnimationsBasedSpotState*>> heard;
+    CompositeDisposable listening;
+    listening.Add(spot->AnimationUpdate().Subscribe(
+        [&heard](const std::shared_ptr<AnimationsBasedSpotState>& s) { heard.emplace_back("update", s.get()); }));
+    listening.Add(spot->AnimationSet().Subscribe(
+        [&heard](const std::shared_ptr<AnimationsBasedSpotState>& s) { heard.emplace_back("set", s.get()); }));
+
     auto captured = std::make_shared<SpotStateResult>();
     spot->GetState().Execute(captured);
     auto state = std::dynamic_pointer_cast<GLTFSpotState>(captured->Value());
     ASSERT_TRUE(state);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], std::make_pair(std::string("update"), static_cast<AnimationsBasedSpotState*>(state.get())));
     EXPECT_EQ(state->Type, 16);
     EXPECT_EQ(state->Uuid, spot->Uuid().ToString());
     const std::string json = StatesJson(state);
@@ -467,6 +477,8 @@ TEST_F(GltfSpotTest, AnimationsPlayAndTheirStateRoundTrips) {
     // Applied to the spot, the received state puts the clip where it was captured.
     Settle(20);
     spot->SetState().Execute(SpotSetStateArgs{copy, SetStateOptions{}});
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1], std::make_pair(std::string("set"), static_cast<AnimationsBasedSpotState*>(copy.get())));
     ASSERT_TRUE(copy->Animations);
     const auto& clip = copy->Animations->at(0).ClipStates.at(0);
     EXPECT_EQ(clip.ClipName, "slide");
