@@ -115,7 +115,7 @@ TEST_F(AppCommandTest, ArgumentsAndTheirMistakes) {
     }
 }
 
-TEST_F(AppCommandTest, AFreshStartShowsHomeActiveAndATapOnSettingsMakesSettingsActive) {
+TEST_F(AppCommandTest, AFreshStartShowsHomeActiveATapOnSettingsMakesSettingsActiveAndBackReturnsHome) {
     const auto home = Screenshot("home.png");
     ASSERT_EQ(home.width, 1080);
     ASSERT_EQ(home.height, 2340);
@@ -128,6 +128,8 @@ TEST_F(AppCommandTest, AFreshStartShowsHomeActiveAndATapOnSettingsMakesSettingsA
     const auto settingsCounts = ActivePixelsPerFifth(settings);
     EXPECT_GT(settingsCounts[3], 100);
     for (int i : {0, 1, 2, 4}) EXPECT_EQ(settingsCounts[i], 0) << i;
+    // Back from another section returns to Home.
+    EXPECT_EQ(ActivePixelsPerFifth(Screenshot("back.png", {"--tap", "756,2280,2.5", "--back", "3"})), homeCounts);
     // A tap above the bar, on the section's own page, chooses nothing.
     EXPECT_EQ(ActivePixelsPerFifth(Screenshot("above.png", {"--tap", "756,1200,2.5"})), homeCounts);
 }
