@@ -1,6 +1,7 @@
 #include "tools/korvan/AppCommand.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -71,7 +72,7 @@ bool LooksLikeUrl(const std::string& text) {
 // Feeds the scripted taps and back presses into Input before the frame that starts at `now`.
 class Script {
 public:
-    Script(const AppOptions& options) : options_(options), tapDone_(options.taps.size()), backDone_(options.backs.size()) {}
+    explicit Script(const AppOptions& options) : options_(options), tapDone_(options.taps.size()), backDone_(options.backs.size()) {}
 
     void BeforeFrame(double now) {
         for (int finger : releaseFingers_) engine::Input::InjectTouchUp(finger, lastTap_[finger]);
