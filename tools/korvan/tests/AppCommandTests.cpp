@@ -153,14 +153,14 @@ TEST_F(AppCommandTest, WithoutADisplayTheWindowIsRefused) {
 
 TEST_F(AppCommandTest, TheWindowRunsUntilItIsClosed) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    // Closes the window once it has shown a few frames.
+    // Closes the window once it has been open a while: the quit event is queued once the
+    // window's video system runs (the start's display check is over long before).
     std::thread closer([] {
-        for (int i = 0; i < 20000 && !(SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetWindowFromID(1)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         SDL_Event quit{};
         quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        for (int attempt = 0; attempt < 200 && SDL_PushEvent(&quit) != 1; ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     });
     const int code = Run({"--data", (folder / "data").string()});
     closer.join();
