@@ -2,8 +2,10 @@
 
 #include "blocks/BlocksException.h"
 #include "blocks/api/AnimationModule.h"
+#include "blocks/api/ContentSpots.h"
 #include "blocks/api/CoreModule.h"
 #include "blocks/api/InteractionModule.h"
+#include "blocks/api/MediaSpots.h"
 #include "blocks/api/Modules.h"
 #include "blocks/api/PhysicsModule.h"
 #include "blocks/api/SpaceModule.h"
@@ -28,6 +30,9 @@ std::vector<ModuleFactory> DefaultModules() {
         [](IBlocksController& c) { return std::make_shared<PhysicsModule>(c); },
         [](IBlocksController& c) { return std::make_shared<AnimationModule>(c); },
         [](IBlocksController& c) { return std::make_shared<InteractionModule>(c); },
+        // Before the Space module, whose video and question spot objects belong to them.
+        [](IBlocksController& c) { return std::make_shared<QuestionModule>(c); },
+        [](IBlocksController& c) { return std::make_shared<VideoModule>(c); },
         [](IBlocksController& c) { return std::make_shared<SpaceModule>(c); },
         [](IBlocksController& c) { return std::make_shared<EventModule>(c); },
         [](IBlocksController& c) { return std::make_shared<WebModule>(c); },

@@ -14,6 +14,7 @@
 #include "blocks/api/PhysicsModule.h"
 #include "blocks/api/ScriptVectors.h"
 #include "blocks/api/SpaceModule.h"
+#include "blocks/api/SpotMaterial.h"
 #include "blocks/api/SpotTweens.h"
 #include "core/player/PlayerCamera.h"
 #include "core/spots/IMaterialsSpotModel.h"
@@ -91,6 +92,19 @@ BlocksSpot::BlocksSpot(SpaceModule& module, std::shared_ptr<ISpotModel> spotMode
             if (callback) callback();
     }));
     Reset();
+    // One subscription per spot, however many material objects scripts make: each received list
+    // is applied once, through a material object of its own.
+    if (auto* materials = dynamic_cast<IMaterialsSpotModel*>(spotModel_.get())) {
+        subscriptions_.Add(materials->MaterialSet().Subscribe(
+            [this](const std::shared_ptr<ISpotMaterialState::MaterialStates>& states) {
+                try {
+                    NewMaterial()->ApplyStates(states);
+                } catch (...) {
+                    Log::Error("The material state of spot '{}' could not be applied: {}", name_,
+                               Log::Describe(std::current_exception()));
+                }
+            }));
+    }
     subscriptions_.Add(spotModel_->OnPositionSyncStart().Subscribe([this](rx::Unit) {
         Detach();
         StopMove();
@@ -195,7 +209,17 @@ void BlocksSpot::UpdateScale(const Vector3& value) {
     if (changed) space().blocksController().SpotMoved(*this);
 }
 
-void BlocksSpot::Reset() {
+const std::shared_ptr<SpotMaterialData>& BlocksSpot::materialData() {
+    if (!materialData_) materialData_ = std::make_shared<SpotMaterialData>();
+    return materialData_;
+}
+
+std::shared_ptr<SpotMaterial> BlocksSpot::NewMaterial() {
+    if (!SpaceModule::SupportsMaterial(*spotModel_)) return nullptr;
+    return std::make_shared<SpotMaterial>(space(), spotModel_, materialData());
+}
+
+void BlocksSpot::Reset(bool handMaterialState) {
     if (auto* t = transform()) {
         if (auto record = spotModel_->AbstractResponse()) {
             t->SetLocalPosition(record->Position);
@@ -208,6 +232,11 @@ void BlocksSpot::Reset() {
     Stop();
     FacingCameraStop();
     Detach();
+    if (auto material = NewMaterial()) {
+        material->SetSuspendStateChanges(!handMaterialState);
+        material->Reset();
+        materialData_->Reset(nullptr, -1);
+    }
 }
 
 void BlocksSpot::Stop() {
@@ -422,7 +451,7 @@ std::vector<std::pair<std::string, HostFunction>> BlocksSpot::Members() {
         };
     };
     return {
-        {"reset", [this](HostCall&) { Reset(); }},
+        {"reset", [this](HostCall&) { Reset(true); }},
         {"move", tweenStarter(SpotTweenKind::Movement, true, "move")},
         {"moveTo", tweenStarter(SpotTweenKind::Movement, false, "moveTo")},
         {"rotate", tweenStarter(SpotTweenKind::EulerRotation, true, "rotate")},
@@ -509,12 +538,17 @@ std::vector<IBlocksAPIObject::Property> BlocksSpot::Properties() {
         {"physics", [this, object](HostCall& call) { object(physics_, call); }, {}},
         {"animation", [this, object](HostCall& call) { object(animation_, call); }, {}},
         {"interaction", [this, object](HostCall& call) { object(interaction_, call); }, {}},
-        // The material objects belong to the material functions; a spot without materials has none.
-        {"material", [unsupportedMaterial](HostCall& call) {
+        // A new material object at every read, owned by the script.
+        {"material", [this, unsupportedMaterial](HostCall& call) {
              unsupportedMaterial();
-             call.Return(nullptr);
+             call.ReturnObject(NewMaterial(), true);
          },
-         [unsupportedMaterial](HostCall&) { unsupportedMaterial(); }},
+         [this, unsupportedMaterial](HostCall& call) {
+             unsupportedMaterial();
+             auto source = std::dynamic_pointer_cast<SpotMaterial>(call.Object(0));
+             if (!source) throw ScriptThrow("material takes the material of a spot (SpotMaterial).");
+             NewMaterial()->Set(*source);
+         }},
         {"attachedTo", [this](HostCall& call) {
              auto leader = followSpot_.lock();
              call.ReturnObject(leader);

@@ -26,6 +26,8 @@ class Rigidbody;
 namespace korvan::blocks {
 
 class SpaceModule;
+class SpotMaterial;
+class SpotMaterialData;
 enum class AttachType : int;
 
 enum class AttachedToType : int { None = 0, Spot = 1, Camera = 2, Interactor = 3 };
@@ -73,8 +75,15 @@ public:
     void UpdateRotation(const Quaternion& rotation);
     void UpdateScale(const Vector3& scale);
 
-    // The record's position and rotation, its scale, no tweens, no facing, detached, not paused.
-    void Reset();
+    // The record's position and rotation, its scale, no tweens, no facing, detached, not paused,
+    // and the materials as before any script change. `handMaterialState`: the spot's material
+    // state hears of the reset (a script's reset; the spot's own reset clears the state itself).
+    void Reset(bool handMaterialState = false);
+
+    // The ledger all material objects of this spot share; made at the first call.
+    const std::shared_ptr<SpotMaterialData>& materialData();
+    // A new material object of the spot, selecting everything; none without materials.
+    std::shared_ptr<SpotMaterial> NewMaterial();
     void Stop();
     // End the tween of that kind without completing it; a moving body of the spot stops.
     void StopMove();
@@ -144,6 +153,7 @@ private:
     VelocityTracker velocityTracker_;
     bool enableCollisionEvents_ = false;
     std::shared_ptr<IBlocksAPIObject> physics_, animation_, interaction_;
+    std::shared_ptr<SpotMaterialData> materialData_;
     CompositeDisposable subscriptions_;
     bool disposed_ = false;
 };

@@ -1,7 +1,11 @@
 // The documentation of the Space module: the camera, the spot with its chaining objects and
-// attach types, and the Space object.
+// attach types, the material object, the spot kinds with members of their own and the Space object.
 
 #include "blocks/api/SpaceModule.h"
+
+#include "blocks/api/ContentSpots.h"
+#include "blocks/api/MediaSpots.h"
+#include "blocks/api/SpotMaterial.h"
 
 namespace korvan::blocks {
 namespace {
@@ -168,6 +172,7 @@ DocPtr SpotDocs() {
         ChainingObject("MoveFunc", "1.3.1", "1.3.1", false),
         ChainingObject("RotateFunc", "1.3.1", "1.3.0", true),
         ChainingObject("ResizeFunc", "1.4.3", "1.4.3", false),
+        SpotMaterial::GetDocumentation(),
         AttachTypeDocs(),
     };
     return std::make_shared<BDObject>("0.2.2", "Spot", "An object representing a spot.", false, std::move(members));
@@ -198,7 +203,14 @@ DocPtr SpaceDocs() {
 }  // namespace
 
 docs::BDModule SpaceModule::GetDocumentation() {
-    return BDModule("0.1.1", "Space module", "Everything space related", {CameraDocs(), SpotDocs(), SpaceDocs()});
+    auto videoBased = BlocksVideoBasedSpot::GetDocumentation();
+    std::vector<DocPtr> records = {CameraDocs(), SpotDocs(), BlocksCodeSpot::GetDocumentation(),
+                                   BlocksText3DSpot::GetDocumentation()};
+    records.insert(records.end(), videoBased.begin(), videoBased.end());
+    records.push_back(BlocksAudioSpot::GetDocumentation());
+    records.push_back(SpaceDocs());
+    records.push_back(BlocksAIAvatarSpot::GetDocumentation());
+    return BDModule("0.1.1", "Space module", "Everything space related", std::move(records));
 }
 
 }  // namespace korvan::blocks

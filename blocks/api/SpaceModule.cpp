@@ -6,12 +6,24 @@
 #include "blocks/BlocksEngine.h"
 #include "blocks/api/AnimationModule.h"
 #include "blocks/api/BlocksSpot.h"
+#include "blocks/api/ContentSpots.h"
 #include "blocks/api/InteractionModule.h"
+#include "blocks/api/MediaSpots.h"
 #include "blocks/api/PhysicsModule.h"
 #include "blocks/api/ScriptVectors.h"
 #include "core/player/PlayerCamera.h"
 #include "core/space/SpaceModel.h"
+#include "core/spots/IMaterialsSpotModel.h"
 #include "core/spots/ISpotModel.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Material.h"
+#include "spots/ai-avatar/AIAvatarSpot.h"
+#include "spots/audio/AudioSpot.h"
+#include "spots/code/BlocksCodeSpotModel.h"
+#include "spots/holo/HoloPresenterSpot.h"
+#include "spots/text3d/Text3DSpot.h"
+#include "spots/video/VideoSpot.h"
 
 namespace korvan::blocks {
 namespace {
@@ -90,7 +102,7 @@ void SpaceModule::AddSpots(const std::vector<std::shared_ptr<ISpotModel>>& spotM
     for (size_t i = 0; i < spotModels.size(); ++i) {
         const auto& model = spotModels[i];
         if (!model) continue;
-        auto spot = std::make_shared<BlocksSpot>(*this, model);
+        auto spot = MakeSpotObject(model);
         disposables().Add(spot);
         spotModelLookup_[model.get()] = spot;
         const size_t index = spots_.size();
@@ -102,6 +114,31 @@ void SpaceModule::AddSpots(const std::vector<std::shared_ptr<ISpotModel>>& spotM
         spotNames_.push_back(spot->name());
         spotIds_.push_back(spot->id());
     }
+}
+
+std::shared_ptr<BlocksSpot> SpaceModule::MakeSpotObject(const std::shared_ptr<ISpotModel>& model) {
+    // The first kind that fits wins: a media spot that opens a question keeps its media kind.
+    if (auto text = std::dynamic_pointer_cast<Text3DSpotModel>(model))
+        return std::make_shared<BlocksText3DSpot>(*this, text, [this](BlocksText3DSpot& spot) { NotifySpotChanged(spot); });
+    BlocksAPIBaseModule* videoModule = FindModule<VideoModule>(blocksController());
+    if (!videoModule) videoModule = this;
+    if (auto holo = std::dynamic_pointer_cast<HoloPresenterSpotModel>(model))
+        return std::make_shared<BlocksVideoBasedSpot>(*this, model, holo, *videoModule,
+                                                      BlocksVideoBasedSpot::Kind::HoloPresenter);
+    if (auto video = std::dynamic_pointer_cast<VideoSpotModel>(model))
+        return std::make_shared<BlocksVideoBasedSpot>(*this, model, video, *videoModule, BlocksVideoBasedSpot::Kind::Video);
+    if (auto audio = std::dynamic_pointer_cast<AudioSpotModel>(model)) return std::make_shared<BlocksAudioSpot>(*this, audio);
+    const auto record = model->AbstractResponse();
+    if (record && record->question()) {
+        BlocksAPIBaseModule* questionModule = FindModule<QuestionModule>(blocksController());
+        return std::make_shared<BlocksQuestionSpot>(*this, model, questionModule ? *questionModule : *this,
+                                                    record->question());
+    }
+    if (auto avatar = std::dynamic_pointer_cast<AIAvatarSpotModel>(model))
+        return std::make_shared<BlocksAIAvatarSpot>(*this, avatar);
+    if (auto code = std::dynamic_pointer_cast<BlocksCodeSpotModel>(model))
+        return std::make_shared<BlocksCodeSpot>(*this, code);
+    return std::make_shared<BlocksSpot>(*this, model);
 }
 
 std::shared_ptr<BlocksSpot> SpaceModule::GetSpot(const std::string& uuid) const {
@@ -170,7 +207,64 @@ void SpaceModule::SpaceResume() {
         if (auto spot = weak.lock()) spot->Resume();
 }
 
+bool SpaceModule::SupportsMaterial(const ISpotModel& spotModel) {
+    return dynamic_cast<const IMaterialsSpotModel*>(&spotModel) != nullptr;
+}
+
+void SpaceModule::StoreOriginalMaterials(const std::vector<engine::Ref<render::Renderer>>& renderers) {
+    for (const auto& renderer : renderers)
+        if (renderer)
+            originalMaterials_.try_emplace(renderer->GetGameObject().GetInstanceID(), renderer->SharedMaterials());
+}
+
+void SpaceModule::CopyMaterials(const std::vector<std::vector<std::shared_ptr<render::Material>>>& sourceMaterials,
+                                const std::vector<engine::Ref<render::Renderer>>& targetRenderers, int materialId) {
+    if (sourceMaterials.empty()) {
+        Log::Error("No source renderers found to get materials from.");
+        return;
+    }
+    StoreOriginalMaterials(targetRenderers);
+    for (size_t i = 0; i < targetRenderers.size(); ++i) {
+        render::Renderer* target = targetRenderers[i].Get();
+        if (!target) continue;
+        const auto& source = sourceMaterials[i % sourceMaterials.size()];
+        if (source.empty()) {
+            Log::Error("No source materials found on renderer to get materials from.");
+            continue;
+        }
+        const auto copy = [](const std::shared_ptr<render::Material>& material) {
+            return material ? std::make_shared<render::Material>(*material) : nullptr;
+        };
+        auto materials = target->SharedMaterials();
+        if (materialId < 0) {
+            for (size_t j = 0; j < materials.size(); ++j) materials[j] = copy(source[std::min(j, source.size() - 1)]);
+        } else if (materialId < static_cast<int>(materials.size())) {
+            materials[static_cast<size_t>(materialId)] = copy(source.front());
+        } else {
+            continue;
+        }
+        target->SetSharedMaterials(std::move(materials));
+    }
+}
+
+void SpaceModule::ResetMaterials(ISpotModel& spotModel) {
+    auto* materials = dynamic_cast<IMaterialsSpotModel*>(&spotModel);
+    if (!materials) return;
+    const SpotRendererList renderers = materials->Renderers().Value();
+    if (!renderers) return;
+    for (const auto& renderer : *renderers) {
+        if (!renderer) continue;
+        auto recorded = originalMaterials_.find(renderer->GetGameObject().GetInstanceID());
+        if (recorded == originalMaterials_.end()) continue;
+        renderer->SetSharedMaterials(std::move(recorded->second));
+        originalMaterials_.erase(recorded);
+    }
+}
+
 void SpaceModule::Dispose() {
+    // Material changes made by scripts do not outlive the module set.
+    for (const auto& spotModel : spotModels_) ResetMaterials(*spotModel);
+    originalMaterials_.clear();
     resumables_.clear();
     BlocksAPIBaseModule::Dispose();
 }

@@ -17,6 +17,14 @@ namespace korvan {
 class ISpotModel;
 class SpaceModel;
 }  // namespace korvan
+namespace korvan::render {
+class Material;
+class Renderer;
+}  // namespace korvan::render
+namespace korvan::engine {
+template <typename T>
+class Ref;
+}
 
 namespace korvan::blocks {
 
@@ -64,6 +72,19 @@ public:
     std::shared_ptr<IBlocksAPIObject> CreateSpotInteraction(BlocksSpot& spot, ISpotModel& spotModel);
     void NotifySpotChanged(BlocksSpot& spot);
 
+    // Whether scripts can change the spot's materials (its model offers them).
+    static bool SupportsMaterial(const ISpotModel& spotModel);
+    // Materials bookkeeping of the script materials: the shared materials of each renderer's
+    // scene object before its first change by a script (the first record stays), copies of
+    // source materials onto targets, and putting the recorded ones back.
+    void StoreOriginalMaterials(const std::vector<engine::Ref<render::Renderer>>& renderers);
+    // Target i takes source array i modulo their count. `materialId` below 0: every slot, from the
+    // source's slot of the same index (its last beyond its end); otherwise that slot only, from the
+    // source's first material.
+    void CopyMaterials(const std::vector<std::vector<std::shared_ptr<render::Material>>>& sourceMaterials,
+                       const std::vector<engine::Ref<render::Renderer>>& targetRenderers, int materialId);
+    void ResetMaterials(ISpotModel& spotModel);
+
     // Scripted movement of every spot (Space.pause, resume, isPausing).
     void Pause();
     void Resume();
@@ -78,6 +99,9 @@ public:
     SpaceAPI& spaceAPI() const { return *spotsAPIInstance_; }
 
 private:
+    // The script object of the spot's kind (media, question, avatar, code, 3D text or plain).
+    std::shared_ptr<BlocksSpot> MakeSpotObject(const std::shared_ptr<ISpotModel>& model);
+
     std::vector<std::shared_ptr<ISpotModel>> spotModels_;
     std::vector<std::shared_ptr<BlocksSpot>> spots_;
     std::vector<std::string> spotNames_;
@@ -89,6 +113,8 @@ private:
     Factories factories_;
     OnSpotChanged onSpotChanged_;
     std::vector<std::weak_ptr<BlocksSpot>> resumables_;
+    // By the instance id of a renderer's scene object.
+    std::unordered_map<int, std::vector<std::shared_ptr<render::Material>>> originalMaterials_;
     std::shared_ptr<SpaceAPI> spotsAPIInstance_;
 };
 

@@ -1,6 +1,7 @@
 // The space's Blocks controller over a space loaded through the SDK: one engine per code spot in
-// dependency order, click routing in handler, global and local order, pause, reset and the debug
-// code override.
+// dependency order, code spots reaching into each other through their spot objects, question
+// answers for every code spot, click routing in handler, global and local order, pause, reset and
+// the debug code override.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "blocks/BlocksController.h"
 #include "blocks/BlocksException.h"
 #include "blocks/api/Modules.h"
+#include "core/data/QuestionActionResponse.h"
 #include "core/input/ISpaceInputModel.h"
 #include "core/tests/json/TestSerializers.h"
 #include "sdk/BuiltInSpotTemplates.h"
@@ -52,12 +54,15 @@ class BlocksControllerTest : public ::testing::Test {
 protected:
     BlocksControllerTest() : harness(BuiltInSpotTemplates()) {}
 
-    // A space of code spots A and B (either may be left out) and one plain spot.
-    void Load(const std::string& a, const std::string& b) {
+    // A space of code spots A and B (either may be left out) and one plain spot, with `door`'s
+    // fields added to its record.
+    void Load(const std::string& a, const std::string& b, const nlohmann::json& door = nlohmann::json::object()) {
         nlohmann::json spots = nlohmann::json::array();
         if (!a.empty()) spots.push_back({{"type", 17}, {"guid", kA}, {"name", "A"}, {"textBlob", a}});
         if (!b.empty()) spots.push_back({{"type", 17}, {"guid", kB}, {"name", "B"}, {"textBlob", b}});
-        spots.push_back({{"type", 99}, {"guid", kSpot}, {"name", "Door"}});
+        nlohmann::json doorRecord = {{"type", 99}, {"guid", kSpot}, {"name", "Door"}};
+        doorRecord.update(door);
+        spots.push_back(doorRecord);
         nlohmann::json data = {{"id", "b10c0000-0000-4000-8000-0000000000ff"}, {"name", "scripts"}, {"spotData", spots}};
         space = KorvanSDK::LoadSpace(std::make_shared<SpaceResponse>(CoreSerializer().Deserialize<SpaceResponse>(data.dump())));
         model = space->GetSpaceModel();
@@ -117,6 +122,70 @@ TEST_F(BlocksControllerTest, CircularReferencesAreReportedWithBothNames) {
         EXPECT_NE(Engine(kA), nullptr);  // an engine whose Init failed still runs its events
         controller.reset();
     }
+}
+
+TEST_F(BlocksControllerTest, CodeSpotObjectsReadWriteAndCallAnotherCodeSpotStartingItFirst) {
+    Load(Code({{"init", R"(var b = Space.getSpot('B');
+        var two = b.getVar('x + 1'); b.setVar('fromA', 7);
+        var sum = b.invoke('add', 2, 3), count = b.invoke('count'), none = b.invoke('');)"}}),
+         Code({{"init", "var x = 1; function add(p, q) { return p + q + x; } "
+                        "function count() { return arguments.length; } "
+                        "function fail() { throw new Error('B failed'); } "
+                        "function who() { return Space.getSpot('A').getVar('two'); }"}}));
+    const auto engines = controller->engines();
+    ASSERT_EQ(engines.size(), 2u);
+    EXPECT_EQ(engines[0]->codeSpotName(), "B");  // made on A's first access, before A finished
+    EXPECT_EQ(Engine(kA)->Evaluate("[two, sum, count, none]"), ScriptValue::parse("[2, 6, 0, null]"));
+    EXPECT_EQ(Engine(kB)->Evaluate("fromA"), 7);
+
+    // While B's function runs, B is the current code spot: reaching back into A is allowed.
+    Engine(kA)->ExecuteScript("var viaB = b.invoke('who');");
+    EXPECT_EQ(Engine(kA)->Evaluate("viaB"), 2);
+    // B's failures end A's run with B's error.
+    const std::pair<const char*, const char*> failures[] = {{"b.getVar('nothing');", "'nothing' undefined"},
+                                                           {"b.invoke('fail');", "B failed"}};
+    for (const auto& [script, message] : failures) {
+        SCOPED_TRACE(script);
+        Engine(kA)->ExecuteScript(std::string(script) + " var reached = true;");
+        EXPECT_THAT(LastError(), HasSubstr(message));
+        EXPECT_EQ(Engine(kA)->Evaluate("typeof reached"), "undefined");
+    }
+    Engine(kA)->ExecuteScript("var again = b.getVar('x');");
+    EXPECT_EQ(Engine(kA)->Evaluate("again"), 1);
+}
+
+TEST_F(BlocksControllerTest, CodeSpotObjectsReportCircularReferencesWithBothNames) {
+    Load(Code({{"init", "var v = Space.getSpot('B').invoke('f');"}}),
+         Code({{"init", "var w = Space.getSpot('A').getVar('v'); function f() { return 1; }"}}));
+    EXPECT_THAT(LastError(), HasSubstr("Unable to reference code spot 'A' from code spot 'B'. Circular reference detected."));
+    controller.reset();
+    Load(Code({{"init", "var self = Space.getSpot('A').getVar('1');"}}), "");
+    EXPECT_THAT(LastError(), HasSubstr("Unable to reference code spot 'A' from code spot 'A'. Circular reference detected."));
+}
+
+TEST_F(BlocksControllerTest, AQuestionsAnswerReachesTheHandlerOfEveryCodeSpot) {
+    const nlohmann::json question = {
+        {"question",
+         {{"id", "b10c0000-0000-4000-8000-0000000000a1"},
+          {"title", "Open?"},
+          {"answers", {{{"id", "b10c0000-0000-4000-8000-0000000000a2"}, {"correct", true}, {"content", "Yes"}}}}}}};
+    const auto handler = [](const char* tag) {
+        return Code({{"init", std::string("var got = []; Space.getSpot('Door').question.onAnswered(function (a) { got.push('") +
+                                  tag + " ' + a.answer + ' ' + a.isCorrect); });"}});
+    };
+    Load(handler("A"), handler("B"), question);
+    std::shared_ptr<QuestionActionResponse> record;
+    for (const auto& spot : model->Spots())
+        if (spot->Uuid() == Guid::Parse(kSpot)) record = spot->AbstractResponse()->question();
+    ASSERT_TRUE(record);
+    record->OnAnswered.Execute(record->Answers()[0]);
+    EXPECT_EQ(Engine(kA)->Evaluate("got"), ScriptValue::parse(R"(["A Yes true"])"));
+    EXPECT_EQ(Engine(kB)->Evaluate("got"), ScriptValue::parse(R"(["B Yes true"])"));
+
+    Engine(kB)->ExecuteScript("Space.getSpot('Door').question.onAnswered(null);");
+    record->OnAnswered.Execute(record->Answers()[0]);
+    EXPECT_EQ(Engine(kA)->Evaluate("got.length"), 2);
+    EXPECT_EQ(Engine(kB)->Evaluate("got.length"), 1);
 }
 
 TEST_F(BlocksControllerTest, AnInitThatFailsDoesNotStopTheOtherCodeSpots) {
