@@ -229,3 +229,30 @@ TEST_F(MediaSpotsTest, PausingTheSoundLeavesTheSpotsMovementGoing) {
     EXPECT_EQ(engine.Evaluate("radio.isAudioPausing"), true);
     EXPECT_GT(engine.Evaluate("radio.position.x").get<double>(), 0.2);
 }
+
+TEST_F(MediaSpotsTest, TimedTriggersFollowTheTimeOfTheAudioSpotOrTheVideo) {
+    auto player = std::make_shared<Player>();
+    AddVideo(player);
+    AddTone(440);
+    auto& engine = Engine();
+    engine.ExecuteScript(R"(var fired = [];
+        var radio = Space.getSpot('Radio'), video = Space.getSpot('Clip').video;
+        radio.addTrigger(function () { fired.push('audio'); }, 1);
+        var h = video.addTrigger(function () { fired.push('video'); }, 10);
+        radio.time = 0.95; radio.pauseAudio();)");
+    player->time = 9.9;
+    const double frame = 1.0 / 60;
+    engine.triggerManager().Execute(frame);
+    EXPECT_EQ(engine.Evaluate("fired"), ScriptValue::parse("[]"));
+    engine.ExecuteScript("radio.time = 1.01;");
+    player->time = 10.01;
+    engine.triggerManager().Execute(frame);
+    EXPECT_EQ(engine.Evaluate("fired.sort()"), ScriptValue::parse(R"(["audio", "video"])"));
+
+    engine.ExecuteScript("video.resetTrigger(h); video.removeTrigger(h); fired = [];");
+    player->time = 9.9;
+    engine.triggerManager().Execute(frame);
+    player->time = 10.01;
+    engine.triggerManager().Execute(frame);
+    EXPECT_EQ(engine.Evaluate("fired"), ScriptValue::parse("[]"));
+}
