@@ -3,6 +3,7 @@
 // option, and links the app triggers itself, such as a scanned code); the app's routing listens.
 // Main thread only.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,27 +28,30 @@ public:
     // of the next frame, never inside this call, so a page may trigger a link from its own handler.
     virtual void Activate(std::string url) = 0;
 
-    // Every link handed in, in order.
-    engine::IEvent<const LinkActivation&>& Activated() { return activated_; }
+    // Calls `listener` with every link handed in from now on, in order, until the result is
+    // disposed. A link that came while nobody listened goes to the first listener, in the frame
+    // after it starts listening: the link the app was opened with reaches routing that starts late.
+    [[nodiscard]] DisposablePtr Listen(std::function<void(const LinkActivation&)> listener);
     // The newest link handed in; none before the first. Routing that starts late reads the link
     // the app was opened with here.
     const std::optional<LinkActivation>& Last() const { return last_; }
 
 protected:
     void Deliver(LinkActivation link);
+    // Expires with the service: work it queued checks it before running.
+    std::weak_ptr<int> Alive() const { return alive_; }
 
 private:
     engine::Event<const LinkActivation&> activated_;
     std::optional<LinkActivation> last_;
+    std::optional<LinkActivation> unheard_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // The desktop's service: links go through the main-thread queue.
 class QueuedLinkActivations final : public ILinkActivations {
 public:
     void Activate(std::string url) override;
-
-private:
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace korvan::native

@@ -124,7 +124,7 @@ TEST_F(DynamicLinkTest, FailsAsTheRequestOrAsNoInternetWhenOffline) {
 
 TEST_F(DynamicLinkTest, ATriggeredLinkArrivesThroughTheLinkActivation) {
     std::vector<std::string> heard;
-    auto listening = native::Native::Links().Activated().Subscribe(
+    auto listening = native::Native::Links().Listen(
         [&](const LinkActivation& link) { heard.push_back(link.Url); });
     DeepLinkUtility::TriggerDeepLink("korvan://?uuid=1");
     runtime_.Tick();

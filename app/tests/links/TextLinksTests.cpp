@@ -88,7 +88,7 @@ TEST(TextLinks, AClickedLinkOpensInTheAppOrTheBrowser) {
     Parameter parameter;
     l10n::LocalizationParamsProviders::AddLast(&parameter);
     std::vector<std::string> routed;
-    auto listening = native::Native::Links().Activated().Subscribe(
+    auto listening = native::Native::Links().Listen(
         [&](const native::LinkActivation& link) { routed.push_back(link.Url); });
 
     for (const std::optional<std::string> link : {std::optional<std::string>(), std::optional<std::string>(""),

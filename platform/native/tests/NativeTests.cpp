@@ -92,7 +92,7 @@ TEST(NativeServices, EachRuntimeStartsWithTheDesktopServices) {
 TEST(NativeLinks, ALinkHandedInIsHeardInTheNextFrameWithItsQuery) {
     TestRuntime runtime;
     std::vector<std::string> heard;
-    auto listening = Native::Links().Activated().Subscribe([&](const LinkActivation& link) {
+    auto listening = Native::Links().Listen([&](const LinkActivation& link) {
         heard.push_back(link.Url);
         if (heard.size() == 1) Native::Links().Activate("korvan://?second=1");  // from inside a handler
     });
@@ -110,6 +110,39 @@ TEST(NativeLinks, ALinkHandedInIsHeardInTheNextFrameWithItsQuery) {
     runtime.Restart();
     runtime.Tick();
     EXPECT_FALSE(Native::Links().Last());
+}
+
+TEST(NativeLinks, ALinkThatCameBeforeAnyListenerGoesToTheFirstOne) {
+    TestRuntime runtime;
+    Native::Links().Activate("korvan://?opened=1");
+    runtime.Tick(3);
+    std::vector<std::string> first, second, gone;
+    {
+        auto dropped = Native::Links().Listen([&](const LinkActivation& link) { gone.push_back(link.Url); });
+        dropped->Dispose();  // left before the frame came: the link goes to those listening then
+    }
+    auto a = Native::Links().Listen([&](const LinkActivation& link) { first.push_back(link.Url); });
+    auto b = Native::Links().Listen([&](const LinkActivation& link) { second.push_back(link.Url); });
+    EXPECT_TRUE(first.empty()) << "in the next frame";
+    runtime.Tick();
+    EXPECT_TRUE(gone.empty());
+    EXPECT_EQ(first, (std::vector<std::string>{"korvan://?opened=1"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"korvan://?opened=1"}));
+    Native::Links().Activate("korvan://?again=1");
+    runtime.Tick();
+    EXPECT_EQ(first.back(), "korvan://?again=1");
+    EXPECT_EQ(second.size(), 2u);
+
+    // Only the first listener hears an early link.
+    runtime.Restart();
+    Native::Links().Activate("korvan://?early=1");
+    runtime.Tick();
+    std::vector<std::string> one, two;
+    auto c = Native::Links().Listen([&](const LinkActivation& link) { one.push_back(link.Url); });
+    auto d = Native::Links().Listen([&](const LinkActivation& link) { two.push_back(link.Url); });
+    runtime.Tick();
+    EXPECT_EQ(one, (std::vector<std::string>{"korvan://?early=1"}));
+    EXPECT_TRUE(two.empty());
 }
 
 TEST(NativeFakes, ScriptedAlertAnswersOnTheNextFrameActionBeforeDismissed) {
