@@ -43,63 +43,16 @@ std::string Describe(const FacebookAccessToken& token) {
 
 std::string Utf8Text(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// A query key or value in form encoding: "+" is a space, %XX a byte (a broken escape stays as it is).
-std::string Unescape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// The values of a link's query by key (the first of repeated keys); the fragment is not part of it.
-std::map<std::string, std::string> QueryOf(std::string_view url) {
-    std::map<std::string, std::string> values;
-    const auto start = url.find('?');
-    if (start == std::string_view::npos) return values;
-    std::string_view query = url.substr(start + 1);
-    query = query.substr(0, query.find('#'));
-    while (!query.empty()) {
-        const auto end = query.find('&');
-        const std::string_view pair = query.substr(0, end);
-        const auto equals = pair.find('=');
-        const std::string key = Unescape(pair.substr(0, equals));
-        const std::string value = equals == std::string_view::npos ? std::string() : Unescape(pair.substr(equals + 1));
-        if (!key.empty()) values.emplace(key, value);
-        if (end == std::string_view::npos) break;
-        query.remove_prefix(end + 1);
-    }
-    return values;
-}
-
 }  // namespace
 
 FirebaseAuthController::FirebaseAuthController(std::shared_ptr<IAuthClient> auth, std::shared_ptr<IGoogleSignIn> google,
                                                std::shared_ptr<IFacebookClient> facebook,
                                                std::shared_ptr<IAppleSignInPlatform> apple,
-                                               std::shared_ptr<IDeepLinks> links,
                                                std::shared_ptr<SignInHarnessSettings> settings)
     : auth_(std::move(auth)),
       google_(std::move(google)),
       facebook_(std::move(facebook)),
       apple_(std::move(apple)),
-      links_(std::move(links)),
       settings_(std::move(settings)) {}
 
 template <class T>
@@ -332,9 +285,10 @@ void FirebaseAuthController::LoginWithAppleWithDirectUrl() {
 
     if (linkListener_) linkListener_->Dispose();
     std::weak_ptr<int> alive = alive_;
-    linkListener_ = links_->OnLink([this, alive, rawNonce, state](const std::string& url) {
+    // The sign-in page sends the browser back to the app through a link of its own scheme.
+    linkListener_ = native::Native::Links().Listen([this, alive, rawNonce, state](const native::LinkActivation& link) {
         if (alive.expired()) return;
-        const auto query = QueryOf(url);
+        const auto query = link.QueryString();
         const auto action = query.find("action");
         if (action == query.end() || action->second != "applesignin") return;
         const auto returned = query.find("state");

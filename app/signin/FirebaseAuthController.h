@@ -32,11 +32,11 @@ struct SignInHarnessSettings {
 
 class FirebaseAuthController final : public di::IInitializable, public di::ITickable, public IDisposable {
 public:
-    using Inject = di::Inject<IAuthClient, IGoogleSignIn, IFacebookClient, IAppleSignInPlatform, IDeepLinks,
+    using Inject = di::Inject<IAuthClient, IGoogleSignIn, IFacebookClient, IAppleSignInPlatform,
                               SignInHarnessSettings>;
     FirebaseAuthController(std::shared_ptr<IAuthClient> auth, std::shared_ptr<IGoogleSignIn> google,
                            std::shared_ptr<IFacebookClient> facebook, std::shared_ptr<IAppleSignInPlatform> apple,
-                           std::shared_ptr<IDeepLinks> links, std::shared_ptr<SignInHarnessSettings> settings);
+                           std::shared_ptr<SignInHarnessSettings> settings);
     ~FirebaseAuthController() override { Dispose(); }
 
     // Follows the authentication state, then shows the sheet of methods.
@@ -73,7 +73,6 @@ private:
     std::shared_ptr<IGoogleSignIn> google_;
     std::shared_ptr<IFacebookClient> facebook_;
     std::shared_ptr<IAppleSignInPlatform> apple_;
-    std::shared_ptr<IDeepLinks> links_;
     std::shared_ptr<SignInHarnessSettings> settings_;
 
     AuthUserPtr user_;

@@ -139,11 +139,4 @@ public:
     virtual std::shared_ptr<IAppleSignInClient> CreateClient() = 0;
 };
 
-// The app opened through a link: `listener` hears each link's full address.
-class IDeepLinks {
-public:
-    virtual ~IDeepLinks() = default;
-    [[nodiscard]] virtual DisposablePtr OnLink(std::function<void(const std::string& url)> listener) = 0;
-};
-
 }  // namespace korvan::app::signin

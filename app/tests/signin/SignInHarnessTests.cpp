@@ -120,19 +120,6 @@ struct FakeApple final : IAppleSignInPlatform {
     }
 };
 
-struct FakeLinks final : IDeepLinks {
-    std::vector<std::shared_ptr<std::function<void(const std::string&)>>> listeners;
-    DisposablePtr OnLink(std::function<void(const std::string&)> listener) override {
-        auto entry = std::make_shared<std::function<void(const std::string&)>>(std::move(listener));
-        listeners.push_back(entry);
-        return Disposable::Create([this, entry] { std::erase(listeners, entry); });
-    }
-    void Open(const std::string& url) {
-        auto copy = listeners;
-        for (auto& listener : copy) (*listener)(url);
-    }
-};
-
 // A user whose every identifying value must stay out of the log.
 AuthUserPtr Someone() { return std::make_shared<AuthUser>(AuthUser{"uid-4711", "Ada Lovelace", "ada@example.org", false}); }
 
@@ -143,7 +130,6 @@ struct Harness : ::testing::Test {
     std::shared_ptr<FakeGoogle> google = std::make_shared<FakeGoogle>();
     std::shared_ptr<FakeFacebook> facebook = std::make_shared<FakeFacebook>();
     std::shared_ptr<FakeApple> apple = std::make_shared<FakeApple>();
-    std::shared_ptr<FakeLinks> links = std::make_shared<FakeLinks>();
     std::shared_ptr<SignInHarnessSettings> settings = std::make_shared<SignInHarnessSettings>(SignInHarnessSettings{
         "google-web-client", "org.korvan.signin", "https://auth.example.org/apple?x=1&y=2",
         "https://appleid.example.org/auth/authorize", "tester@example.org", "secret-pass"});
@@ -154,7 +140,7 @@ struct Harness : ::testing::Test {
     std::shared_ptr<FirebaseAuthController> harness;
 
     void Start() {
-        harness = std::make_shared<FirebaseAuthController>(auth, google, facebook, apple, links, settings);
+        harness = std::make_shared<FirebaseAuthController>(auth, google, facebook, apple, settings);
         harness->Initialize();
     }
     void TearDown() override {
@@ -162,6 +148,11 @@ struct Harness : ::testing::Test {
         for (const auto& line : lines)
             for (const char* secret : {"uid-4711", "Ada", "ada@", "tester@", "secret-pass", "apple-uid", "tok-"})
                 EXPECT_EQ(line.find(secret), std::string::npos) << "logged: " << line;
+    }
+    // The app opened through a link, as the system does it.
+    void Open(const std::string& url) {
+        native::Native::Links().Activate(url);
+        runtime.Tick();
     }
     // The lines written since `from`.
     std::vector<std::string> Since(size_t from) const { return {lines.begin() + static_cast<long>(from), lines.end()}; }
@@ -254,10 +245,10 @@ TEST_F(Harness, TheBrowserFlowAcceptsOnlyItsOwnReturningLinkOnce) {
                                        "korvan://open?action=share&state=" + state + tail,
                                        "korvan://open?action=applesignin" + tail,
                                        "korvan://open?action=applesignin&state=forged" + tail}) {
-        links->Open(ignored);
+        Open(ignored);
         EXPECT_TRUE(auth->credentials.empty()) << ignored;
     }
-    links->Open("korvan://open?action=applesignin&state=" + state + tail);
+    Open("korvan://open?action=applesignin&state=" + state + tail);
     ASSERT_EQ(auth->credentials.size(), 1u);
     const auto& credential = auth->credentials[0];
     EXPECT_EQ(credential.providerId, "apple.com");
@@ -266,7 +257,7 @@ TEST_F(Harness, TheBrowserFlowAcceptsOnlyItsOwnReturningLinkOnce) {
     EXPECT_EQ(SignInNonce::GenerateSHA256NonceFromRawNonce(credential.rawNonce), nonce) << "the raw form of the sent nonce";
     EXPECT_EQ(lines.back(), "[AUTH] Apple - login credentials: identity token, authorisation code given");
 
-    links->Open("korvan://open?action=applesignin&state=" + state + tail);
+    Open("korvan://open?action=applesignin&state=" + state + tail);
     EXPECT_EQ(auth->credentials.size(), 1u) << "a replayed link signs in no second time";
     FakeAuth::AnswerFromWorker(auth->pendingSignIn, Outcome<AuthUserPtr>::Failure("invalid nonce"));
     runtime.Tick();
