@@ -53,11 +53,12 @@ void AppProjectInstaller::InstallBindings() {
     container.Bind<AppNavigationSettings>().FromInstance(std::const_pointer_cast<AppNavigationSettings>(settings_->Navigation));
     container.Bind<LoadingAnimationSettings>().FromInstance(
         std::const_pointer_cast<LoadingAnimationSettings>(settings_->LoadingAnimation));
+    container.Bind<DebugPageSettings>().FromInstance(std::const_pointer_cast<DebugPageSettings>(settings_->DebugPage));
     container.Bind<CanvasScalerByScreenDPISettings>().FromInstance(
         std::const_pointer_cast<CanvasScalerByScreenDPISettings>(settings_->CanvasScaling));
 
     // The app shell's services, then the backend's app state that builds on them.
-    Install<AppShellServicesInstaller>();
+    Install<AppShellServicesInstaller>(settings_->DebugConsoleEnabled);
     Install<AppDeviceServicesInstaller>();
     Install<BackendAppBackendInstaller>();
     Install<AppInstaller>();

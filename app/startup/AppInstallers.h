@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/debug/DebugPage.h"
 #include "app/pages/AppPagesInstaller.h"
 #include "app/sections/AppNavigationBar.h"
 #include "app/ui/CanvasScaling.h"
@@ -20,12 +21,15 @@ struct AppSettings {
     // The backend's base address ("https://host/api/v2"); empty: there is no backend and every
     // call fails as without a connection.
     std::string BackendUrl;
+    // Whether the debug console collects log records and its page can open.
+    bool DebugConsoleEnabled = false;
     std::shared_ptr<const GitAppVersion> GitVersion = std::make_shared<GitAppVersion>();
     std::shared_ptr<const AppNavigationSettings> Navigation = std::make_shared<AppNavigationSettings>();
     // The page templates registered so far.
     std::shared_ptr<const AppPagesSettings> Pages = std::make_shared<AppPagesSettings>();
     std::shared_ptr<const FeedPageSettings> FeedPages = std::make_shared<FeedPageSettings>();
     std::shared_ptr<const LoadingAnimationSettings> LoadingAnimation = std::make_shared<LoadingAnimationSettings>();
+    std::shared_ptr<const DebugPageSettings> DebugPage = std::make_shared<DebugPageSettings>();
     std::shared_ptr<const CanvasScalerByScreenDPISettings> CanvasScaling = std::make_shared<CanvasScalerByScreenDPISettings>();
 };
 

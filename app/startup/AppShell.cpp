@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "app/debug/AppDebugConsole.h"
+#include "app/debug/DebugPage.h"
 #include "app/l10n/LocalizationUtils.h"
 #include "app/loading/LoadingPage.h"
 #include "app/sections/SectionViews.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widgets.h"
@@ -30,6 +33,8 @@ constexpr Color kBarColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kLineColor{0.86f, 0.87f, 0.89f, 1.0f};
 constexpr Color kTitleColor{0.11f, 0.12f, 0.14f, 1.0f};
 constexpr Color kDimColor{0.0f, 0.0f, 0.0f, 0.45f};
+constexpr Color kDebugBackground{0.09f, 0.1f, 0.11f, 0.96f};
+constexpr Color kDebugDimText{0.7f, 0.72f, 0.75f, 1.0f};
 
 // Owns a scene's container: disposed, with everything it bound, when the scene's objects go.
 class SceneContextHolder final : public engine::Component {
@@ -68,6 +73,12 @@ ui::RectTransform& Place(ui::RectTransform& rect, Vector2 anchorMin, Vector2 anc
 
 ui::RectTransform& Child(ui::RectTransform& parent, const std::string& name) {
     return ui::RectOf(*ui::MakeUiObject(name, &parent));
+}
+
+ui::RectTransform& Stretched(ui::RectTransform& parent, const std::string& name) {
+    auto& rect = Child(parent, name);
+    rect.Stretch();
+    return rect;
 }
 
 ui::Image& Fill(ui::RectTransform& rect, Color color) {
@@ -111,6 +122,12 @@ void BuildSections(SceneContent& content, const AppSettings& settings) {
             auto& version = Place(Child(root, "Version"), {0, 0}, {1, 0}, {0.5f, 0}, {0, kBarHeight + 56}, {-168, 84});
             Label(version, {}, 49, Color(0.45f, 0.47f, 0.5f, 1.0f));
             content.injected.push_back(version.GetGameObject().AddComponent<AppVersionLabel>().Get());
+            // The debug page's hidden opener: two taps within a second on the version line. It
+            // hides itself while the debug console is off.
+            auto& opener = Stretched(version, "Debug Opener");
+            opener.GetGameObject().AddComponent<ui::RaycastCatchGraphic>();
+            auto openButton = opener.GetGameObject().AddComponent<ui::Button>();
+            content.injected.push_back(opener.GetGameObject().AddComponent<OpenDebugPageButton>(openButton.Get()).Get());
         }
         content.injected.push_back(canvas.GetGameObject().AddComponent<AppSectionCanvas>(section).Get());
     }
@@ -174,6 +191,99 @@ void BuildLoadingPage(SceneContent& content, const AppSettings& settings) {
     object.AddComponent<LoadingPageInstaller>(view.Get(), std::make_shared<AppNavigationPage>(AppPages::Loading));
 }
 
+// A button of the debug page: a light panel with a centred caption.
+ui::Button& DebugButton(ui::RectTransform& rect, const std::string& caption) {
+    Fill(rect, Color(0.25f, 0.27f, 0.3f, 1.0f));
+    Label(Stretched(rect, "Caption"), caption, 42, Color::White());
+    return *rect.GetGameObject().AddComponent<ui::Button>();
+}
+
+// The debug page: the console's records, a page at a time, and a detail view of one record. Both
+// are permanent objects; the list shows itself while a Debug entry is the top page.
+void BuildDebugPage(const AppSettings& settings, di::DiContainer& project) {
+    auto& list = MakeCanvas("Debug Page", AppShell::kDebugPageOrder, settings.CanvasScaling);
+    auto& root = ui::RectOf(list.GetGameObject());
+    Fill(Stretched(root, "Background"), kDebugBackground);
+    auto& header = Place(Child(root, "Header"), {0, 1}, {1, 1}, {0.5f, 1}, {0, -56}, {-112, 112});
+    ui::Button& older = DebugButton(Place(Child(header, "Older"), {0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {-14, 0}), "Older");
+    ui::Button& newer = DebugButton(Place(Child(header, "Newer"), {0.5f, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {-14, 0}), "Newer");
+
+    auto& viewport = Place(Child(root, "Viewport"), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -28 + kBarHeight / 2},
+                           {-112, -224 - kBarHeight - 56});
+    viewport.GetGameObject().AddComponent<ui::RaycastCatchGraphic>();
+    viewport.GetGameObject().AddComponent<ui::ClipRect>();
+    auto& records = Place(Child(viewport, "Records"), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    auto column = records.GetGameObject().AddComponent<ui::VerticalLayoutGroup>();
+    column->SetSpacing(8);
+    column->SetChildControlSize(0, true);
+    column->SetChildControlSize(1, true);
+    column->SetChildForceExpand(1, false);
+    records.GetGameObject().AddComponent<ui::SizeToContent>()->SetFit(1, ui::FitMode::PreferredSize);
+    auto scroll = root.GetGameObject().AddComponent<ui::ScrollRect>();
+    scroll->SetViewport(&viewport);
+    scroll->SetContent(&records);
+    scroll->SetHorizontal(false);
+    scroll->SetMovement(ui::MovementType::Clamped);
+
+    // The detail view of one record, on a canvas of its own above the list.
+    auto& detail = MakeCanvas("Debug Record", AppShell::kDebugPageOrder + 1, settings.CanvasScaling);
+    auto& detailRoot = ui::RectOf(detail.GetGameObject());
+    Fill(Stretched(detailRoot, "Background"), kDebugBackground);
+    ui::Button& share = DebugButton(Place(Child(detailRoot, "Share"), {0, 1}, {1, 1}, {0.5f, 1}, {0, -56}, {-112, 112}), "Share");
+    auto& time = Place(Child(detailRoot, "Time"), {0, 1}, {1, 1}, {0.5f, 1}, {0, -196}, {-112, 56});
+    ui::Text& timeText = Label(time, {}, 38, kDebugDimText, text::HorizontalAlignment::Left);
+    auto& body = Place(Child(detailRoot, "Body"), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -126 + kBarHeight / 2},
+                       {-112, -364 - kBarHeight});
+    body.GetGameObject().AddComponent<ui::RaycastCatchGraphic>();
+    body.GetGameObject().AddComponent<ui::ClipRect>();
+    auto& bodyContent = Place(Child(body, "Content"), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    auto bodyColumn = bodyContent.GetGameObject().AddComponent<ui::VerticalLayoutGroup>();
+    bodyColumn->SetSpacing(28);
+    bodyColumn->SetChildControlSize(0, true);
+    bodyColumn->SetChildControlSize(1, true);
+    bodyColumn->SetChildForceExpand(1, false);
+    bodyContent.GetGameObject().AddComponent<ui::SizeToContent>()->SetFit(1, ui::FitMode::PreferredSize);
+    auto bodyScroll = body.GetGameObject().AddComponent<ui::ScrollRect>();
+    bodyScroll->SetViewport(&body);
+    bodyScroll->SetContent(&bodyContent);
+    bodyScroll->SetHorizontal(false);
+    bodyScroll->SetMovement(ui::MovementType::Clamped);
+    const auto wrapped = [](ui::RectTransform& parent, const std::string& name, Color color) -> ui::Text& {
+        auto& label = Label(Child(parent, name), {}, 42, color, text::HorizontalAlignment::Left);
+        label.SetRaycastTarget(true);
+        return label;
+    };
+    ui::Text& logText = wrapped(bodyContent, "Message", Color::White());
+    ui::Text& stackText = wrapped(bodyContent, "Stack Trace", kDebugDimText);
+
+    DebugPageLogView::Parts detailParts;
+    detailParts.parentCanvas = &list;
+    detailParts.canvas = &detail;
+    detailParts.scrollRect = bodyScroll.Get();
+    detailParts.shareButton = &share;
+    detailParts.log = &logText;
+    detailParts.time = &timeText;
+    detailParts.stackTrace = &stackText;
+    detailParts.logButton = logText.GetGameObject().AddComponent<ui::Button>().Get();
+    detailParts.stackTraceButton = stackText.GetGameObject().AddComponent<ui::Button>().Get();
+    auto logView = detail.GetGameObject().AddComponent<DebugPageLogView>(detailParts);
+    logView->Setup(project.Resolve<AppCommands>(), project.Resolve<AppBackCommandStack>());
+
+    DebugPageView::Parts parts{scroll.Get(), logView.Get(), &older, &newer};
+    auto view = list.GetGameObject().AddComponent<DebugPageView>(parts);
+    view->Setup(project.Resolve<AppNavigation>(), settings.DebugPage, project.Resolve<AppDebugConsole>(),
+                [](engine::Transform& parent) {
+                    auto entry = ui::MakeUiObject("Record", parent.GetGameObject().GetComponent<ui::RectTransform>().Get());
+                    auto& rect = ui::RectOf(*entry);
+                    entry->AddComponent<ui::LayoutElement>()->SetPreferredHeight(84);
+                    ui::Text& text = Label(Stretched(rect, "Text"), {}, 38, Color::White(), text::HorizontalAlignment::Left);
+                    text.SetOverflow(text::TextOverflow::Ellipsis);
+                    entry->AddComponent<ui::RaycastCatchGraphic>();
+                    auto button = entry->AddComponent<ui::Button>();
+                    return entry->AddComponent<DebugPageLogEntry>(&text, button.Get());
+                });
+}
+
 }  // namespace
 
 class AppShell::Impl : public std::enable_shared_from_this<AppShell::Impl> {
@@ -198,6 +308,7 @@ public:
         auto& pages = MakeCanvas("Pages", kPagesOrder, settings_->CanvasScaling);
         content.pageCanvas = engine::Ref<engine::Component>(&ui::RectOf(pages.GetGameObject()));
         BuildNavigationBar(content, *settings_);
+        BuildDebugPage(*settings_, *project);
         BuildLoadingPage(content, *settings_);
 
         context->Installers().push_back(std::make_shared<AppSceneInstaller>(settings_, content.pageCanvas, missingReported_));

@@ -1,9 +1,9 @@
 #pragma once
 // The app as it starts on a device: the project container filled by AppProjectInstaller, the
 // bootstrap scene (build index 0) and the main scene (build index 1), each with its own container
-// and the same content: the five section canvases, the page canvas, the navigation bar, the
-// loading page and the background camera, drawn in that order (sorting -100, 0, 500, 1000; native
-// dialogs lie above at 30000).
+// and the same content: the five section canvases, the page canvas, the debug page, the
+// navigation bar, the loading page and the background camera, drawn in that order (sorting -100,
+// 0, 400, 500, 1000; native dialogs lie above at 30000).
 //
 // One per runtime, made and used on the main thread; it registers its scenes in the running
 // engine's build list and owns the project context until it is destroyed.
@@ -23,6 +23,7 @@ public:
     // Canvas sorting orders of the shell's layers.
     static constexpr int kSectionsOrder = -100;
     static constexpr int kPagesOrder = 0;
+    static constexpr int kDebugPageOrder = 400;  // over the pages, under the bar
     static constexpr int kNavigationBarOrder = 500;
     static constexpr int kLoadingOrder = 1000;
     // The app's background colour.

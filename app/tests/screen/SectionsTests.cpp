@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/debug/AppDebugConsole.h"
+#include "app/debug/DebugPage.h"
 #include "app/loading/LoadingPage.h"
 #include "app/sections/AppNavigationBar.h"
 #include "app/sections/SectionViews.h"
 #include "app/tests/screen/ShellOnScreen.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/testing/TestRuntime.h"
 #include "platform/ui/Canvas.h"
@@ -117,6 +120,54 @@ TEST(Sections, HomeAndAFeedRefreshInOneFrameAnimateTheHomeButtonTwoFramesLater) 
     EXPECT_TRUE(animating());
     app.runtime.TickSeconds(1.0);  // the fill has grown and faded
     EXPECT_FALSE(animating());
+}
+
+TEST(Sections, TwoTapsOnTheSettingsVersionLineOpenTheDebugPageOnlyWhileTheConsoleIsOnAndARecordOpensItsDetail) {
+    for (bool enabled : {false, true}) {
+        testsupport::ShellOnScreen app(testsupport::VersionJson(1, 1), engine::RuntimePlatform::Android, 60, enabled);
+        app.Start();
+        ASSERT_TRUE(app.ReleaseAndWaitForMainScene());
+        app.shell->Project()->Resolve<AppCommands>()->SetSettingsSection.Execute();
+        app.runtime.Tick(2);
+        auto opener = engine::GameObject::Find("Debug Opener");
+        ASSERT_EQ(static_cast<bool>(opener), enabled);
+        if (!enabled) continue;
+
+        Log::Warning("disk almost full");
+        const auto corners = ui::RectOf(*opener).GetWorldCorners();
+        const Vector2 centre((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+        for (int tap = 0; tap < 2; ++tap) {
+            engine::Input::InjectTouchDown(0, centre);
+            engine::Input::InjectTouchUp(0, centre);
+            app.runtime.Tick(2);
+        }
+        ASSERT_TRUE(app.navigation->TopPage());
+        EXPECT_EQ(app.navigation->TopPage()->Page(), AppPages::Debug);
+        auto page = engine::GameObject::Find("Debug Page");
+        ASSERT_TRUE(page);
+        engine::Ref<DebugPageLogEntry> listed;
+        for (const auto& entry : page->GetComponent<DebugPageView>()->Entries())
+            if (entry->GetGameObject().ActiveSelf() && entry->ShownLog().condition == "disk almost full") listed = entry;
+        ASSERT_TRUE(listed);
+
+        // A tap on the record opens its detail view over the list; back closes only the detail.
+        app.runtime.Tick(2);
+        const auto tap = [&](const engine::GameObject& object) {
+            const auto box = ui::RectOf(object).GetWorldCorners();
+            const Vector2 point((box[0].x + box[2].x) / 2, (box[0].y + box[2].y) / 2);
+            engine::Input::InjectTouchDown(0, point);
+            engine::Input::InjectTouchUp(0, point);
+            app.runtime.Tick(2);
+        };
+        tap(listed->GetGameObject());
+        auto detail = engine::GameObject::Find("Debug Record")->GetComponent<ui::Canvas>();
+        EXPECT_TRUE(detail->Enabled());
+        EXPECT_FALSE(page->GetComponent<ui::Canvas>()->Enabled());
+        app.shell->Project()->Resolve<AppCommands>()->Back->Execute();
+        app.runtime.Tick();
+        EXPECT_FALSE(detail->Enabled());
+        EXPECT_EQ(app.navigation->TopPage()->Page(), AppPages::Debug);
+    }
 }
 
 class LoadingPageTest : public ::testing::Test {

@@ -39,7 +39,8 @@ class ShellOnScreen {
 public:
     // The version the backend answers once released; the app itself is 0.1.0.
     explicit ShellOnScreen(std::string versionJson = VersionJson(1, 1),
-                           engine::RuntimePlatform platform = engine::RuntimePlatform::Android, int refreshRate = 60)
+                           engine::RuntimePlatform platform = engine::RuntimePlatform::Android, int refreshRate = 60,
+                           bool debugConsole = false)
         : runtime(PhoneScreen(refreshRate)) {
         engine::Application::SetPlatform(platform);
         server.On("GET", "/api/v2/AppVersion/Android").Handle([this, versionJson](const auto&, testing::LoopbackReply& reply) {
@@ -50,6 +51,7 @@ public:
         });
         auto settings = std::make_shared<AppSettings>();
         settings->BackendUrl = server.Url("/api/v2");
+        settings->DebugConsoleEnabled = debugConsole;
         shell = std::make_unique<AppShell>(settings);
     }
     ~ShellOnScreen() {
