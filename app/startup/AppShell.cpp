@@ -191,6 +191,27 @@ void BuildLoadingPage(SceneContent& content, const AppSettings& settings) {
     object.AddComponent<LoadingPageInstaller>(view.Get(), std::make_shared<AppNavigationPage>(AppPages::Loading));
 }
 
+// A clamped vertical scroll view on `object` over `viewport`, whose `content` stacks its children
+// from the top, each as high as it prefers, `spacing` apart.
+ui::ScrollRect& VerticalScroll(engine::GameObject& object, ui::RectTransform& viewport, ui::RectTransform& content,
+                               float spacing) {
+    viewport.GetGameObject().AddComponent<ui::RaycastCatchGraphic>();
+    viewport.GetGameObject().AddComponent<ui::ClipRect>();
+    Place(content, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    auto column = content.GetGameObject().AddComponent<ui::VerticalLayoutGroup>();
+    column->SetSpacing(spacing);
+    column->SetChildControlSize(0, true);
+    column->SetChildControlSize(1, true);
+    column->SetChildForceExpand(1, false);
+    content.GetGameObject().AddComponent<ui::SizeToContent>()->SetFit(1, ui::FitMode::PreferredSize);
+    auto scroll = object.AddComponent<ui::ScrollRect>();
+    scroll->SetViewport(&viewport);
+    scroll->SetContent(&content);
+    scroll->SetHorizontal(false);
+    scroll->SetMovement(ui::MovementType::Clamped);
+    return *scroll;
+}
+
 // A button of the debug page: a light panel with a centred caption.
 ui::Button& DebugButton(ui::RectTransform& rect, const std::string& caption) {
     Fill(rect, Color(0.25f, 0.27f, 0.3f, 1.0f));
@@ -210,20 +231,8 @@ void BuildDebugPage(const AppSettings& settings, di::DiContainer& project) {
 
     auto& viewport = Place(Child(root, "Viewport"), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -28 + kBarHeight / 2},
                            {-112, -224 - kBarHeight - 56});
-    viewport.GetGameObject().AddComponent<ui::RaycastCatchGraphic>();
-    viewport.GetGameObject().AddComponent<ui::ClipRect>();
-    auto& records = Place(Child(viewport, "Records"), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
-    auto column = records.GetGameObject().AddComponent<ui::VerticalLayoutGroup>();
-    column->SetSpacing(8);
-    column->SetChildControlSize(0, true);
-    column->SetChildControlSize(1, true);
-    column->SetChildForceExpand(1, false);
-    records.GetGameObject().AddComponent<ui::SizeToContent>()->SetFit(1, ui::FitMode::PreferredSize);
-    auto scroll = root.GetGameObject().AddComponent<ui::ScrollRect>();
-    scroll->SetViewport(&viewport);
-    scroll->SetContent(&records);
-    scroll->SetHorizontal(false);
-    scroll->SetMovement(ui::MovementType::Clamped);
+    auto& records = Child(viewport, "Records");
+    auto& scroll = VerticalScroll(root.GetGameObject(), viewport, records, 8);
 
     // The detail view of one record, on a canvas of its own above the list.
     auto& detail = MakeCanvas("Debug Record", AppShell::kDebugPageOrder + 1, settings.CanvasScaling);
@@ -234,20 +243,8 @@ void BuildDebugPage(const AppSettings& settings, di::DiContainer& project) {
     ui::Text& timeText = Label(time, {}, 38, kDebugDimText, text::HorizontalAlignment::Left);
     auto& body = Place(Child(detailRoot, "Body"), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -126 + kBarHeight / 2},
                        {-112, -364 - kBarHeight});
-    body.GetGameObject().AddComponent<ui::RaycastCatchGraphic>();
-    body.GetGameObject().AddComponent<ui::ClipRect>();
-    auto& bodyContent = Place(Child(body, "Content"), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
-    auto bodyColumn = bodyContent.GetGameObject().AddComponent<ui::VerticalLayoutGroup>();
-    bodyColumn->SetSpacing(28);
-    bodyColumn->SetChildControlSize(0, true);
-    bodyColumn->SetChildControlSize(1, true);
-    bodyColumn->SetChildForceExpand(1, false);
-    bodyContent.GetGameObject().AddComponent<ui::SizeToContent>()->SetFit(1, ui::FitMode::PreferredSize);
-    auto bodyScroll = body.GetGameObject().AddComponent<ui::ScrollRect>();
-    bodyScroll->SetViewport(&body);
-    bodyScroll->SetContent(&bodyContent);
-    bodyScroll->SetHorizontal(false);
-    bodyScroll->SetMovement(ui::MovementType::Clamped);
+    auto& bodyContent = Child(body, "Content");
+    auto& bodyScroll = VerticalScroll(body.GetGameObject(), body, bodyContent, 28);
     const auto wrapped = [](ui::RectTransform& parent, const std::string& name, Color color) -> ui::Text& {
         auto& label = Label(Child(parent, name), {}, 42, color, text::HorizontalAlignment::Left);
         label.SetRaycastTarget(true);
@@ -259,7 +256,7 @@ void BuildDebugPage(const AppSettings& settings, di::DiContainer& project) {
     DebugPageLogView::Parts detailParts;
     detailParts.parentCanvas = &list;
     detailParts.canvas = &detail;
-    detailParts.scrollRect = bodyScroll.Get();
+    detailParts.scrollRect = &bodyScroll;
     detailParts.shareButton = &share;
     detailParts.log = &logText;
     detailParts.time = &timeText;
@@ -269,7 +266,7 @@ void BuildDebugPage(const AppSettings& settings, di::DiContainer& project) {
     auto logView = detail.GetGameObject().AddComponent<DebugPageLogView>(detailParts);
     logView->Setup(project.Resolve<AppCommands>(), project.Resolve<AppBackCommandStack>());
 
-    DebugPageView::Parts parts{scroll.Get(), logView.Get(), &older, &newer};
+    DebugPageView::Parts parts{&scroll, logView.Get(), &older, &newer};
     auto view = list.GetGameObject().AddComponent<DebugPageView>(parts);
     view->Setup(project.Resolve<AppNavigation>(), settings.DebugPage, project.Resolve<AppDebugConsole>(),
                 [](engine::Transform& parent) {
