@@ -10,6 +10,7 @@
 #include "app/tests/screen/ShellOnScreen.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 
 namespace korvan::app {
@@ -50,6 +51,11 @@ TEST(Startup, AnAnswerAfterFiveSecondsShowsTheLoadingPageAtThreeUntilAFrameAfter
     auto view = page->GetComponent<LoadingPageView>();
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->Shown());
+    // The bar's own canvas follows its model: hidden under the loading page, and takes no rays.
+    auto bar = engine::GameObject::Find("Navigation Bar");
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->GetComponent<ui::Canvas>()->Enabled());
+    EXPECT_FALSE(bar->GetComponent<ui::CanvasGroup>()->BlocksRaycasts());
 
     app.runtime.TickSeconds(1.9);
     ASSERT_TRUE(app.LoadingOnStack());
@@ -58,6 +64,10 @@ TEST(Startup, AnAnswerAfterFiveSecondsShowsTheLoadingPageAtThreeUntilAFrameAfter
     EXPECT_EQ(app.navigation->PageStack().Count(), 0);
     ASSERT_TRUE(app.runtime.RunUntil([] { return ShellOnScreen::ActiveScene() == Bootstrap::kMainSceneIndex; }, 10));
     EXPECT_TRUE(app.shell->Project()->Resolve<AppNavigationBar>()->IsActive.Value());
+    app.runtime.Tick(2);
+    EXPECT_TRUE(engine::GameObject::Find("Navigation Bar")->GetComponent<ui::Canvas>()->Enabled());
+    // The bar publishes its height for page content to keep clear of.
+    EXPECT_GT(app.shell->Project()->Resolve<AppNavigationBar>()->Height.Value(), 0.0f);
 }
 
 TEST(Startup, TheFrameRateIsTheScreensRefreshRateAndAtLeastSixty) {
