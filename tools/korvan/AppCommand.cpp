@@ -17,6 +17,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Screen.h"
+#include "platform/native/Native.h"
 #include "platform/ui/Canvas.h"
 #include "platform/window/Window.h"
 
@@ -226,8 +227,8 @@ int App(const AppOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
     shell.Start();
-    if (options.link)
-        err << "korvan: --link " << *options.link << ": this build has no link handling, so the link opens nothing\n";
+    // The system opens the app with the link: it waits for the app's first link listener.
+    if (options.link) native::Native::Links().Activate(*options.link);
 
     if (headless) {
         Script script(options);

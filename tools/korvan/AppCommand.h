@@ -33,7 +33,7 @@ struct AppOptions {
     std::string backend;
     // Data and cache folders ("DIR", "DIR/cache"); empty: the user's usual folders.
     std::string data;
-    // The address the system opens the app with.
+    // The address the system opens the app with, handed to the app's link activation at start.
     std::optional<std::string> link;
     std::optional<std::string> screenshot;
     double afterSeconds = 4.0;
