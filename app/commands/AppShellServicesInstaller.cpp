@@ -8,6 +8,8 @@
 #include "app/device/iOSMuteSwitchController.h"
 #include "app/flows/SceneContainerLoader.h"
 #include "app/flows/StartAREditorOrHeatmapFlowController.h"
+#include "app/feeds/AppRefreshFeedsController.h"
+#include "app/feeds/StartQRScanController.h"
 #include "app/flows/ViewerFlowServices.h"
 #include "app/navigation/AppBackController.h"
 #include "backend/seams/AppNavigation.h"
@@ -15,6 +17,7 @@
 #include "app/pages/AppPagesController.h"
 #include "app/pages/DetailPageVisits.h"
 #include "app/restricted/AppRestrictedContentController.h"
+#include "app/stories/AppUserStoryPageSwipeHandler.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Application.h"
 
@@ -44,6 +47,12 @@ void AppShellServicesInstaller::InstallBindings() {
     container.Bind<StartAREditorOrHeatmapFlowController>().AsSingle().NonLazy();
     container.Bind<AppPagesController>().AsSingle().NonLazy();
     container.Bind<AppExternalPagesController>().AsSingle().NonLazy();
+    container.Bind<AppUserStoryPageSwipeHandler, IUserStoryPageSwipeHandler>()
+        .To<AppUserStoryPageSwipeHandler>()
+        .AsSingle()
+        .NonLazy();
+    container.Bind<AppRefreshFeedsController>().AsSingle().NonLazy();
+    container.Bind<StartQRScanController>().AsSingle().NonLazy();
     if (engine::Application::Platform() == engine::RuntimePlatform::IPhonePlayer) BindiOSMuteSwitch(container);
 }
 

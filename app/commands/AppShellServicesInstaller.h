@@ -3,11 +3,12 @@
 // console, the command hub and the user model (each also under the backend client's seam type),
 // the page stack with the loading curtain of language switches, back handling, the
 // restricted-content services, AR support and readiness, the loading page's model, the scene
-// loader and the AR editor and heatmaps start flow, the page controller and the external pages; in
-// iOS builds also the mute switch. All single and created eagerly but for the model and the loader.
+// loader and the AR editor and heatmaps start flow, the page controller and the external pages,
+// the user-story swipes, the feed refresh rules and the QR scan start; in iOS builds also the
+// mute switch. All single and created eagerly but for the model and the loader.
 // Expects IAnalyticsReporter and IAppBackendService in the container (or a parent) and runs before
 // the backend's BackendAppBackendInstaller, which then keeps this user model and binds the feed
-// cards repository the start flow reads.
+// cards repository and the bucket factory that the start flow and the swipes read.
 
 #include "platform/di/Installer.h"
 

@@ -56,6 +56,7 @@ void AppProjectInstaller::InstallBindings() {
     container.Bind<DebugPageSettings>().FromInstance(std::const_pointer_cast<DebugPageSettings>(settings_->DebugPage));
     container.Bind<CanvasScalerByScreenDPISettings>().FromInstance(
         std::const_pointer_cast<CanvasScalerByScreenDPISettings>(settings_->CanvasScaling));
+    container.Bind<HomePageSettings>().FromInstance(std::const_pointer_cast<HomePageSettings>(settings_->HomePage));
 
     // The app shell's services, then the backend's app state that builds on them.
     Install<AppShellServicesInstaller>(settings_->DebugConsoleEnabled);

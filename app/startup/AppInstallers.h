@@ -8,6 +8,7 @@
 
 #include "app/debug/DebugPage.h"
 #include "app/pages/AppPagesInstaller.h"
+#include "app/pages/HomePageSettings.h"
 #include "app/sections/AppNavigationBar.h"
 #include "app/ui/CanvasScaling.h"
 #include "app/update/GitAppVersion.h"
@@ -28,6 +29,7 @@ struct AppSettings {
     // The page templates registered so far.
     std::shared_ptr<const AppPagesSettings> Pages = std::make_shared<AppPagesSettings>();
     std::shared_ptr<const FeedPageSettings> FeedPages = std::make_shared<FeedPageSettings>();
+    std::shared_ptr<const HomePageSettings> HomePage = std::make_shared<HomePageSettings>();
     std::shared_ptr<const LoadingAnimationSettings> LoadingAnimation = std::make_shared<LoadingAnimationSettings>();
     std::shared_ptr<const DebugPageSettings> DebugPage = std::make_shared<DebugPageSettings>();
     std::shared_ptr<const CanvasScalerByScreenDPISettings> CanvasScaling = std::make_shared<CanvasScalerByScreenDPISettings>();

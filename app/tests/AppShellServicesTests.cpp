@@ -9,12 +9,15 @@
 #include "app/flows/ViewerFlowServices.h"
 #include "app/device/AppDevicePrefs.h"
 #include "app/device/iOSMuteSwitchController.h"
+#include "app/feeds/AppRefreshFeedsController.h"
+#include "app/feeds/StartQRScanController.h"
 #include "app/l10n/AppLanguagesController.h"
 #include "app/l10n/AppLocalizationProvider.h"
 #include "core/data/LocalizationProvider.h"
 #include "app/navigation/LoadingCurtain.h"
 #include "app/pages/AppPagesController.h"
 #include "app/restricted/AppRestrictedContentController.h"
+#include "app/stories/AppUserStoryPageSwipeHandler.h"
 #include "app/tests/AppTestSupport.h"
 #include "backend/installers/BackendAppBackendInstaller.h"
 #include "backend/seams/AppDevicePrefs.h"
@@ -103,6 +106,21 @@ TEST_F(AppShellServicesTest, DeviceServicesStandInForTheCoresAndTheBackendsOwn) 
     auto languages = container->Resolve<AppLanguagesController>();
     prefs->ChosenLanguage.SetValue(AppLanguage{"Deutsch", "de"});
     EXPECT_EQ(languages->GetParameterValue("applanguage"), std::optional<std::string>("Deutsch"));
+}
+
+// The swipes, the feed refresh rules and the QR scan start work from the start, unasked.
+TEST_F(AppShellServicesTest, TheAppWideControllersListenFromTheStart) {
+    Build(false);
+    EXPECT_EQ(container->Resolve<IUserStoryPageSwipeHandler>().get(),
+              static_cast<IUserStoryPageSwipeHandler*>(container->Resolve<AppUserStoryPageSwipeHandler>().get()));
+    auto commands = container->Resolve<AppCommands>();
+    int refreshes = 0;
+    auto counting = commands->ObserveRefreshFeeds().Subscribe([&](const rx::Unit&) { ++refreshes; });
+    runtime_.Tick();
+    EXPECT_EQ(refreshes, 1) << "the first load of the feeds";
+
+    commands->OpenQRSearch.Execute();  // the desktop's permissions allow the camera
+    EXPECT_EQ(container->Resolve<AppNavigation>()->TopPage()->Page(), AppPages::QRScan);
 }
 
 // AR support is checked as the services start; the mute switch exists in iOS builds only.
