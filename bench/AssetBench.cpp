@@ -1,7 +1,10 @@
 // 200 spots of one space sharing 20 texture URLs, downloaded from a loopback server through the
 // installed runtime (each spot asks its own container's texture downloader, as spots do), beside
-// 20 bare libcurl downloads of the same files on one multi handle. Prints both, their ratio and the
-// number of requests the server saw per run (exactly 20 when the spots share).
+// 20 bare libcurl downloads of the same files on one multi handle, each body decoded with bare
+// stb_image as it arrives (the spots get decoded textures, so the bare side does the same decoding).
+// Prints both, the ratio of their medians and the number of requests the server saw per run
+// (exactly 20 when the spots share). The repetitions come from --benchmark_repetitions (5 unless
+// given).
 //
 // Frames are stepped back to back, so what is measured is the pipeline's own cost (shared
 // requests, the web layer's worker hand-off, one poll a frame, PNG decoding) and not a frame rate.
@@ -13,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <stdexcept>
@@ -20,10 +24,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <stb_image.h>
 
 #include "core/data/UnknownSpotResponse.h"
 #include "platform/di/GameObjectContext.h"
@@ -46,7 +52,7 @@ constexpr int kSpots = 200;
 constexpr int kUrls = 20;
 constexpr int kSide = 48;
 
-// A 128 x 128 PNG of varied pixels, so that it neither compresses to nothing nor decodes for free.
+// A PNG of kSide x kSide varied pixels, so that it neither compresses to nothing nor decodes for free.
 std::string Image(int seed) {
     render::Texture2D image(kSide, kSide);
     std::vector<Color32> pixels(kSide * kSide);
@@ -256,53 +262,69 @@ void BareCurlDownloads(benchmark::State& state) {
             bodies[i].clear();
             curl_multi_add_handle(multi, easies[i]);
         }
-        int running = kUrls;
+        int running = kUrls, decoded = 0;
         while (running > 0) {
             curl_multi_perform(multi, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                if (message->data.result != CURLE_OK) {
+                    state.SkipWithError("a download failed");
+                    continue;
+                }
+                const auto& body = bodies[std::find(easies.begin(), easies.end(), message->easy_handle) - easies.begin()];
+                int width = 0, height = 0, channels = 0;
+                stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(body.data()),
+                                                        static_cast<int>(body.size()), &width, &height, &channels, 4);
+                if (!pixels || width != kSide || height != kSide) state.SkipWithError("a body is not the image");
+                decoded += pixels != nullptr;
+                stbi_image_free(pixels);
+            }
             if (running > 0) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
         }
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left))
-            if (message->msg == CURLMSG_DONE && message->data.result != CURLE_OK) state.SkipWithError("a download failed");
+        if (decoded != kUrls) state.SkipWithError("not every image was decoded");
         for (int i = 0; i < kUrls; ++i) curl_multi_remove_handle(multi, easies[i]);
     }
     for (auto* easy : easies) curl_easy_cleanup(easy);
     curl_multi_cleanup(multi);
 }
 
-BENCHMARK(SpotsShareTextures)->Iterations(50)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(WebRequestDownloads)->Iterations(50)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareCurlDownloads)->Iterations(50)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SpotsShareTextures)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(WebRequestDownloads)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareCurlDownloads)->Iterations(50)->Unit(benchmark::kMillisecond);
 
-// Keeps the mean time of a run of each benchmark for the ratio at the end.
+// Keeps the median time of a run of each benchmark (or the time of its only repetition) for the
+// ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "mean") continue;
-            meanSeconds_[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool only = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!median && !only) continue;
+            medianSeconds_[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3;
             if (auto found = run.counters.find("requests_per_run"); found != run.counters.end())
                 requests_ = found->second.value;
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        auto ours = meanSeconds_.find("SpotsShareTextures");
-        auto curl = meanSeconds_.find("BareCurlDownloads");
-        if (ours == meanSeconds_.end() || curl == meanSeconds_.end() || curl->second <= 0) return;
+        auto ours = medianSeconds_.find("SpotsShareTextures");
+        auto curl = medianSeconds_.find("BareCurlDownloads");
+        if (ours == medianSeconds_.end() || curl == medianSeconds_.end() || curl->second <= 0) return;
         std::printf("\n%d spots sharing %d texture URLs (%d x %d PNGs of %zu bytes):\n", kSpots, kUrls, kSide, kSide,
                     Image(0).size());
         std::printf("  spots      %8.2f ms a run, %.0f requests a run\n", ours->second * 1e3, requests_);
-        if (auto web = meanSeconds_.find("WebRequestDownloads"); web != meanSeconds_.end())
+        if (auto web = medianSeconds_.find("WebRequestDownloads"); web != medianSeconds_.end())
             std::printf("  web layer  %8.2f ms for %d web requests (spots / web layer: %.2f)\n", web->second * 1e3,
                         kUrls, ours->second / web->second);
-        std::printf("  bare curl  %8.2f ms for %d downloads\n", curl->second * 1e3, kUrls);
+        std::printf("  bare curl  %8.2f ms for %d downloads and decodes\n", curl->second * 1e3, kUrls);
         std::printf("  ratio      %8.2f (target: at most 1.20)\n", ours->second / curl->second);
     }
 
 private:
-    std::map<std::string, double> meanSeconds_;
+    std::map<std::string, double> medianSeconds_;
     double requests_ = 0;
 };
 
@@ -310,6 +332,15 @@ private:
 
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    const bool given = std::any_of(arguments.begin(), arguments.end(), [](const char* argument) {
+        return std::string_view(argument).starts_with("--benchmark_repetitions");
+    });
+    if (!given) arguments.insert(arguments.begin() + 1, repetitions.data());
+    argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    argv = arguments.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
