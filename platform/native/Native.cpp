@@ -19,6 +19,7 @@ struct Services {
     std::shared_ptr<IWebViews> webViews;
     std::shared_ptr<IDevicePermissions> permissions;
     std::shared_ptr<ILinkActivations> links;
+    std::shared_ptr<IShareSheet> share;
     std::weak_ptr<int> alive;  // expires with the runtime the services were set for
     DisposablePtr hook;
 };
@@ -75,6 +76,10 @@ ILinkActivations& Native::Links() {
     return Get(Current().links, [] { return std::make_shared<QueuedLinkActivations>(); });
 }
 
+IShareSheet& Native::Share() {
+    return Get(Current().share, [] { return std::make_shared<ClipboardShareSheet>(); });
+}
+
 void Native::SetAlerts(std::shared_ptr<IAlerts> alerts) { Current().alerts = std::move(alerts); }
 void Native::SetOptionSheets(std::shared_ptr<IOptionSheets> sheets) { Current().optionSheets = std::move(sheets); }
 void Native::SetStatusBar(std::shared_ptr<IStatusBar> statusBar) { Current().statusBar = std::move(statusBar); }
@@ -85,5 +90,6 @@ void Native::SetPermissions(std::shared_ptr<IDevicePermissions> permissions) {
     Current().permissions = std::move(permissions);
 }
 void Native::SetLinks(std::shared_ptr<ILinkActivations> links) { Current().links = std::move(links); }
+void Native::SetShare(std::shared_ptr<IShareSheet> share) { Current().share = std::move(share); }
 
 }  // namespace korvan::native

@@ -10,6 +10,7 @@
 #include "platform/native/DevicePermissions.h"
 #include "platform/native/LinkActivation.h"
 #include "platform/native/OptionSheets.h"
+#include "platform/native/ShareSheet.h"
 #include "platform/native/StatusBar.h"
 #include "platform/native/Urls.h"
 #include "platform/native/WebView.h"
@@ -29,6 +30,7 @@ public:
     // SilentDevicePermissions, or EditorDevicePermissions in the development environment.
     static IDevicePermissions& Permissions();
     static ILinkActivations& Links();
+    static IShareSheet& Share();
 
     // None: the desktop implementation again.
     static void SetAlerts(std::shared_ptr<IAlerts> alerts);
@@ -39,6 +41,7 @@ public:
     static void SetWebViews(std::shared_ptr<IWebViews> webViews);
     static void SetPermissions(std::shared_ptr<IDevicePermissions> permissions);
     static void SetLinks(std::shared_ptr<ILinkActivations> links);
+    static void SetShare(std::shared_ptr<IShareSheet> share);
 };
 
 }  // namespace korvan::native

@@ -47,6 +47,16 @@ void DesktopUrlOpener::OpenStore() {
 
 void DesktopUrlOpener::OpenAppSettings() { Log::Info("The app's settings page is not available on the desktop"); }
 
+void ClipboardShareSheet::Share(const ShareContent& content) {
+    std::string shared = content.Text;
+    for (const auto& file : content.Files) {
+        if (!shared.empty()) shared += '\n';
+        shared += file;
+    }
+    Native::Clipboard().SetText(shared);
+    Log::Info("Shared \"{}\": the text and {} file path(s) are on the clipboard", content.Title, content.Files.size());
+}
+
 namespace {
 
 class DesktopWebView final : public IWebView {

@@ -1,12 +1,14 @@
 #pragma once
 // The desktop's native services apart from the drawn alerts: the system browser through
-// xdg-open, an in-memory clipboard and web views that hand their page to the system browser.
+// xdg-open, an in-memory clipboard, web views that hand their page to the system browser and a
+// share sheet that leaves what is shared on the clipboard.
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/native/Clipboard.h"
+#include "platform/native/ShareSheet.h"
 #include "platform/native/Urls.h"
 #include "platform/native/WebView.h"
 
@@ -42,6 +44,13 @@ public:
 
 private:
     std::string text_;
+};
+
+// No share sheet on the desktop: the text and then each file's path, one per line, go to the
+// clipboard (Native::Clipboard()) for the user to paste where they like, and a log line tells so.
+class ClipboardShareSheet final : public IShareSheet {
+public:
+    void Share(const ShareContent& content) override;
 };
 
 // No embedded browser: Load hands an http or https page to the URL opener and reports it as

@@ -195,6 +195,11 @@ void FakeClipboard::SetText(const std::string& text) {
     text_ = text;
 }
 
+void FakeShareSheet::Share(const ShareContent& content) {
+    journal_->push_back(fmt::format("Share.Share({} | {} | {})", content.Title, content.Text, fmt::join(content.Files, ", ")));
+    shared_.push_back(content);
+}
+
 void FakeWebView::Record(const std::string& call) { journal_->push_back(fmt::format("WebView[{}].{}", name_, call)); }
 
 void FakeWebView::Load(const std::string& uri) {
@@ -261,6 +266,7 @@ FakeNative::FakeNative() {
     Native::SetStatusBar(statusBar);
     Native::SetUrls(urls);
     Native::SetClipboard(clipboard);
+    Native::SetShare(share);
     Native::SetWebViews(webViews);
     Native::SetPermissions(permissions);
 }
@@ -271,6 +277,7 @@ FakeNative::~FakeNative() {
     Native::SetStatusBar(nullptr);
     Native::SetUrls(nullptr);
     Native::SetClipboard(nullptr);
+    Native::SetShare(nullptr);
     Native::SetWebViews(nullptr);
     Native::SetPermissions(nullptr);
 }

@@ -144,6 +144,18 @@ private:
     std::string text_;
 };
 
+// Records each sheet as "Share.Share(title | text | file, file)" and keeps its content.
+class FakeShareSheet final : public IShareSheet {
+public:
+    explicit FakeShareSheet(std::shared_ptr<Journal> journal) : journal_(std::move(journal)) {}
+    void Share(const ShareContent& content) override;
+    const std::vector<ShareContent>& Shared() const { return shared_; }
+
+private:
+    std::shared_ptr<Journal> journal_;
+    std::vector<ShareContent> shared_;
+};
+
 // A web view with a scripted history: Load pushes the address, GoBack pops it. The page
 // events are raised by the test (RaiseStarted, ...) or, with AutoFinish, by Load itself.
 class FakeWebView final : public IWebView {
@@ -248,6 +260,7 @@ struct FakeNative {
     std::shared_ptr<FakeStatusBar> statusBar = std::make_shared<FakeStatusBar>(journal);
     std::shared_ptr<FakeUrlOpener> urls = std::make_shared<FakeUrlOpener>(journal);
     std::shared_ptr<FakeClipboard> clipboard = std::make_shared<FakeClipboard>(journal);
+    std::shared_ptr<FakeShareSheet> share = std::make_shared<FakeShareSheet>(journal);
     std::shared_ptr<FakeWebViews> webViews = std::make_shared<FakeWebViews>(journal);
     std::shared_ptr<FakeDevicePermissions> permissions = std::make_shared<FakeDevicePermissions>(journal);
 

@@ -89,6 +89,30 @@ TEST(NativeServices, EachRuntimeStartsWithTheDesktopServices) {
     EXPECT_NE(dynamic_cast<DesktopUrlOpener*>(&Native::Urls()), nullptr);
 }
 
+TEST(NativeShare, DesktopSheetLeavesTextAndFilePathsOnTheClipboardAndLogsIt) {
+    TestRuntime runtime;
+    std::vector<std::string> infos;
+    auto listening = Log::OnMessage([&](const LogMessage& message) {
+        if (message.level == LogLevel::Info) infos.push_back(message.text);
+    });
+    struct Case {
+        ShareContent content;
+        std::string clipboard;
+    };
+    const Case cases[] = {
+        {{"Share", "Look\nhttps://a.example/s", {}}, "Look\nhttps://a.example/s"},
+        {{"Share", "Look", {"/tmp/a.png", "/tmp/b.mp4"}}, "Look\n/tmp/a.png\n/tmp/b.mp4"},
+        {{"Share", "", {"/tmp/a.png"}}, "/tmp/a.png"},
+    };
+    ASSERT_NE(dynamic_cast<ClipboardShareSheet*>(&Native::Share()), nullptr);
+    for (const auto& c : cases) {
+        Native::Share().Share(c.content);
+        EXPECT_EQ(Native::Clipboard().GetText(), c.clipboard);
+    }
+    ASSERT_EQ(infos.size(), 3u);
+    EXPECT_NE(infos[1].find("2 file"), std::string::npos) << infos[1];
+}
+
 TEST(NativeLinks, ALinkHandedInIsHeardInTheNextFrameWithItsQuery) {
     TestRuntime runtime;
     std::vector<std::string> heard;
