@@ -7,6 +7,7 @@
 #include "app/debug/AppDebugConsole.h"
 #include "app/device/iOSMuteSwitchController.h"
 #include "app/flows/SceneContainerLoader.h"
+#include "app/flows/AppNetworkingDelegate.h"
 #include "app/flows/StartAREditorOrHeatmapFlowController.h"
 #include "app/feeds/AppRefreshFeedsController.h"
 #include "app/feeds/StartQRScanController.h"
@@ -18,6 +19,7 @@
 #include "app/pages/DetailPageVisits.h"
 #include "app/restricted/AppRestrictedContentController.h"
 #include "app/stories/AppUserStoryPageSwipeHandler.h"
+#include "app/sharing/AppShareController.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Application.h"
 
@@ -53,6 +55,14 @@ void AppShellServicesInstaller::InstallBindings() {
         .NonLazy();
     container.Bind<AppRefreshFeedsController>().AsSingle().NonLazy();
     container.Bind<StartQRScanController>().AsSingle().NonLazy();
+    container.Bind<AppShareController>().AsSingle().NonLazy();
+    container.Bind<AppUserStorySharedController>().AsSingle().NonLazy();
+    container.Bind<networking::INetworkingDelegate>().To<AppNetworkingDelegate>().AsSingle().NonLazy();
+    container.Bind<AppNetworkingHostedEventHostPincodeInputProvider,
+                   networking::INetworkingHostedEventHostPincodeInputProvider>()
+        .To<AppNetworkingHostedEventHostPincodeInputProvider>()
+        .AsSingle()
+        .NonLazy();
     if (engine::Application::Platform() == engine::RuntimePlatform::IPhonePlayer) BindiOSMuteSwitch(container);
 }
 

@@ -4,8 +4,9 @@
 // the page stack with the loading curtain of language switches, back handling, the
 // restricted-content services, AR support and readiness, the loading page's model, the scene
 // loader and the AR editor and heatmaps start flow, the page controller and the external pages,
-// the user-story swipes, the feed refresh rules and the QR scan start; in iOS builds also the
-// mute switch. All single and created eagerly but for the model and the loader.
+// the user-story swipes, the feed refresh rules and the QR scan start, sharing and the
+// shared-story report, the networking module's backend delegate and host pincode provider; in iOS
+// builds also the mute switch. All single and created eagerly but for the model and the loader.
 // Expects IAnalyticsReporter and IAppBackendService in the container (or a parent) and runs before
 // the backend's BackendAppBackendInstaller, which then keeps this user model and binds the feed
 // cards repository and the bucket factory that the start flow and the swipes read.

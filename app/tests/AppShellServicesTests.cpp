@@ -6,6 +6,7 @@
 #include "app/ar/ARSupportedController.h"
 #include "app/commands/AppShellServicesInstaller.h"
 #include "app/device/AppDeviceServicesInstaller.h"
+#include "app/flows/AppNetworkingDelegate.h"
 #include "app/flows/ViewerFlowServices.h"
 #include "app/device/AppDevicePrefs.h"
 #include "app/device/iOSMuteSwitchController.h"
@@ -24,6 +25,7 @@
 #include "backend/tests/endpoints/EndpointSupport.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Application.h"
+#include "platform/native/fakes/FakeNative.h"
 
 namespace korvan::app {
 namespace {
@@ -72,6 +74,24 @@ TEST_F(AppShellServicesTest, TheSeamsResolveToTheAppsOwnObjects) {
     auto card = std::make_shared<SpaceCardResponse>(Guid::NewGuid());
     commands->StartAREditor.Execute(card);
     EXPECT_EQ(container->Resolve<SpaceLoadingPageModel>()->SpaceCard.Value(), card);
+}
+
+TEST_F(AppShellServicesTest, SharingAndTheNetworkingSeamsServeFromTheStart) {
+    native::fakes::FakeNative fake;
+    Build(false);
+    auto commands = container->Resolve<AppCommands>();
+    commands->ShareText.Execute("hello");
+    EXPECT_EQ(*fake.journal, native::fakes::Journal{"Share.Share( | hello | )"});
+
+    const std::string path = "/api/v2/UserStory/" + backendtests::kB.ToString() + "/Shared";
+    server_.On("POST", path).Reply(200, "", "application/json");
+    commands->ShareUserStory.Execute(testsupport::StoryCard(backendtests::kB));
+    EXPECT_TRUE(RunUntil([&] { return server_.Requests("POST", path).size() == 1; }));
+
+    EXPECT_NE(dynamic_cast<AppNetworkingDelegate*>(container->Resolve<networking::INetworkingDelegate>().get()), nullptr);
+    EXPECT_EQ(networking::KorvanNetworking::HostedEventHostPincodeInputProvider(),
+              static_cast<networking::INetworkingHostedEventHostPincodeInputProvider*>(
+                  container->Resolve<AppNetworkingHostedEventHostPincodeInputProvider>().get()));
 }
 
 TEST_F(AppShellServicesTest, ALanguageSwitchWaitsBehindItsOwnLoadingEntry) {
