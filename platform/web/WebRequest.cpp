@@ -147,7 +147,7 @@ WebRequest::WebRequest(std::string url, std::string method, std::unique_ptr<Uplo
 WebRequest::~WebRequest() {
     if (poller_) poller_->Remove(*this);
     // The worker reads the upload handler's bytes until the transfer has stopped.
-    if (transfer_ && !done_) detail::AbortTransfer(*transfer_);
+    if (transfer_ && !done_) detail::AbortTransfer(transfer_);
 }
 
 std::unique_ptr<WebRequest> WebRequest::Get(std::string url) {
@@ -266,7 +266,7 @@ WebRequestAsyncOperation& WebRequest::SendWebRequest() {
 
 void WebRequest::Abort() {
     if (!transfer_ || done_) return;
-    detail::AbortTransfer(*transfer_);
+    detail::AbortTransfer(transfer_);
     TakeOutcome();
 }
 

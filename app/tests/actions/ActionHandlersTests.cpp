@@ -141,12 +141,15 @@ TEST_F(ActionHandlersTest, QuestionsReachTheAppAgainAfterAViewerLeftTheSlot) {
     // Disposing leaves a slot someone else holds alone.
     auto other = std::make_shared<ViewerDialog>();
     questions->SetHandler(other);
-    auto otherLinks = std::make_shared<AppOpenURLHandler>(links);
-    links->SetHandler(nullptr);
-    links->SetHandler(std::shared_ptr<IOpenUrlActionHandler>(otherLinks));
+    class ViewerLinks final : public IOpenUrlActionHandler {
+    public:
+        void HandleOpenUrlAction(const std::string&) override {}
+    };
+    auto otherLinks = std::make_shared<ViewerLinks>();
+    links->SetHandler(otherLinks);
     container->Dispose();
     EXPECT_EQ(questions->Handler(), other);
-    EXPECT_EQ(links->Handler(), otherLinks);
+    EXPECT_EQ(links->Handler(), std::static_pointer_cast<IOpenUrlActionHandler>(otherLinks));
     questions->SetHandler(nullptr);
     EXPECT_THROW(questions->Handler()->HandleQuestionAction(nullptr, Question(false), {}), NotImplementedException)
         << "the app's fallback went with it";

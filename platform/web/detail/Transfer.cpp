@@ -277,20 +277,21 @@ public:
 
     void Start(std::shared_ptr<Transfer> transfer) { Enqueue({Command::Kind::Start, std::move(transfer)}); }
 
-    void Abort(Transfer& transfer) {
-        std::unique_lock lock(transfer.mutex);
-        if (transfer.finished) return;
+    void Abort(const std::shared_ptr<Transfer>& transfer) {
+        std::unique_lock lock(transfer->mutex);
+        if (transfer->finished) return;
         lock.unlock();
-        Enqueue({Command::Kind::Abort, nullptr, &transfer});
+        // The command holds the transfer: it may end on its own before the worker takes the
+        // command, and its last owner may let it go as soon as this returns.
+        Enqueue({Command::Kind::Abort, transfer});
         lock.lock();
-        transfer.ended.wait(lock, [&] { return transfer.finished; });
+        transfer->ended.wait(lock, [&] { return transfer->finished; });
     }
 
 private:
     struct Command {
         enum class Kind { Start, Abort } kind;
-        std::shared_ptr<Transfer> transfer;  // Start
-        Transfer* target = nullptr;          // Abort: the caller waits, so it stays alive
+        std::shared_ptr<Transfer> transfer;
     };
 
     Driver() {
@@ -367,7 +368,7 @@ private:
                 if (command.kind == Command::Kind::Start)
                     Begin(std::move(command.transfer));
                 else
-                    AbortActive(*command.target);
+                    AbortActive(*command.transfer);
             }
             if (stopping) {
                 while (!active_.empty()) AbortActive(*active_.begin()->second);
@@ -639,6 +640,6 @@ std::optional<TransferOutcome> TakeOutcome(Transfer& transfer) {
     return outcome;
 }
 
-void AbortTransfer(Transfer& transfer) { Driver::Instance().Abort(transfer); }
+void AbortTransfer(const std::shared_ptr<Transfer>& transfer) { Driver::Instance().Abort(transfer); }
 
 }  // namespace korvan::web::detail

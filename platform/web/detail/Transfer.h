@@ -71,6 +71,6 @@ TransferProgress ReadProgress(const Transfer& transfer);
 std::optional<TransferOutcome> TakeOutcome(Transfer& transfer);
 // Ends the transfer as aborted unless it has already ended, and waits until the worker has let go
 // of it (partial file removed). Afterwards TakeOutcome() yields the outcome.
-void AbortTransfer(Transfer& transfer);
+void AbortTransfer(const std::shared_ptr<Transfer>& transfer);
 
 }  // namespace korvan::web::detail

@@ -140,6 +140,20 @@ TEST_F(WebTest, DestroyingARequestInFlightRunsNoCallback) {
     EXPECT_EQ(next->Text(), "still working");
 }
 
+TEST_F(WebTest, ARequestDestroyedAsItEndsOnItsOwnLeavesTheWorkerSound) {
+    // Destroying a request aborts it; when the transfer ends on its own in that very moment, the
+    // worker still holds the abort and must not reach a transfer that is gone.
+    server_.On("GET", "/quick").Reply(200, "ok");
+    for (int i = 0; i < 300; ++i) {
+        auto request = WebRequest::Get(server_.Url("/quick"));
+        request->SendWebRequest();
+        std::this_thread::sleep_for(std::chrono::microseconds(50 + (i % 40) * 25));
+    }
+    auto next = WebRequest::Get(server_.Url("/quick"));
+    Run(*next);
+    EXPECT_EQ(next->Text(), "ok");
+}
+
 TEST_F(WebTest, ACallbackMayDestroyItsRequest) {
     server_.On("GET", "/x").Reply(200, "ok");
     auto request = WebRequest::Get(server_.Url("/x"));
