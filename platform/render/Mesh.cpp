@@ -15,6 +15,11 @@ void Mesh::CheckLength(const std::vector<T>& values, const char* what) const {
 }
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
+    SetVertices(std::move(vertices), Bounds());
+    RecalculateBounds();
+}
+
+void Mesh::SetVertices(std::vector<Vector3> vertices, const Bounds& bounds) {
     for (const auto& triangles : subMeshes_)
         for (int index : triangles)
             if (index >= static_cast<int>(vertices.size()))
@@ -25,7 +30,7 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
     if (normals_.size() != vertices_.size()) normals_.clear();
     if (uv_.size() != vertices_.size()) uv_.clear();
     if (colors_.size() != vertices_.size()) colors_.clear();
-    RecalculateBounds();
+    bounds_ = vertices_.empty() ? Bounds() : bounds;
 }
 
 void Mesh::SetNormals(std::vector<Vector3> normals) {
@@ -60,12 +65,16 @@ std::vector<int> Mesh::Triangles() const {
     return all;
 }
 
-void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
+void Mesh::CheckTriangles(const std::vector<int>& triangles, int subMesh) const {
     if (subMesh < 0 || subMesh > SubMeshCount())
         throw std::out_of_range(fmt::format("the mesh '{}' has no sub-mesh {}", name_, subMesh));
     if (triangles.size() % 3 != 0)
         throw std::invalid_argument(
             fmt::format("the mesh '{}' was given {} triangle indices, not a multiple of 3", name_, triangles.size()));
+}
+
+void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
+    CheckTriangles(triangles, subMesh);
     // One unsigned maximum (a negative index counts as huge), kept in four lanes so that the loop
     // is not one long dependency chain; the message is made only when it fails.
     unsigned lanes[4] = {0, 0, 0, 0};
@@ -85,6 +94,15 @@ void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
         throw std::invalid_argument(
             fmt::format("the mesh '{}' has {} vertices, a triangle uses vertex {}", name_, vertices_.size(), index));
     }
+    if (subMesh == SubMeshCount()) subMeshes_.emplace_back();
+    subMeshes_[subMesh] = std::move(triangles);
+}
+
+void Mesh::SetTriangles(std::vector<int> triangles, int subMesh, int highest) {
+    CheckTriangles(triangles, subMesh);
+    if (!triangles.empty() && (highest < 0 || static_cast<std::size_t>(highest) >= vertices_.size()))
+        throw std::invalid_argument(
+            fmt::format("the mesh '{}' has {} vertices, a triangle uses vertex {}", name_, vertices_.size(), highest));
     if (subMesh == SubMeshCount()) subMeshes_.emplace_back();
     subMeshes_[subMesh] = std::move(triangles);
 }

@@ -35,6 +35,9 @@ public:
     const std::vector<Vector3>& Vertices() const { return vertices_; }
     // Also recalculates the bounds. Fails while triangles index beyond the new vertices.
     void SetVertices(std::vector<Vector3> vertices);
+    // The same for a caller that found the box around `vertices` while making them (one pass fewer
+    // over a large mesh); `bounds` must be that box.
+    void SetVertices(std::vector<Vector3> vertices, const Bounds& bounds);
     const std::vector<Vector3>& Normals() const { return normals_; }
     void SetNormals(std::vector<Vector3> normals);
     const std::vector<Vector2>& UV() const { return uv_; }
@@ -51,6 +54,9 @@ public:
     std::vector<int> Triangles() const;
     // Makes room for `subMesh` when it is the next one.
     void SetTriangles(std::vector<int> triangles, int subMesh = 0);
+    // The same for a caller that found the largest index while making `triangles` (none of them
+    // negative): only that one is checked against the vertices.
+    void SetTriangles(std::vector<int> triangles, int subMesh, int highest);
 
     // The local box around the vertices.
     const Bounds& GetBounds() const { return bounds_; }
@@ -69,6 +75,7 @@ public:
     void ClearBlendShapes() { blendShapes_.clear(); }
 
 private:
+    void CheckTriangles(const std::vector<int>& triangles, int subMesh) const;
     template <typename T>
     void CheckLength(const std::vector<T>& values, const char* what) const;
 

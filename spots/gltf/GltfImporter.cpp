@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
@@ -300,6 +301,60 @@ void AppendElements(std::vector<T>& into, const AccessorView& view) {
     }
 }
 
+// The box around a mesh's vertices, gathered as they are made, primitive by primitive, in the
+// order RecalculateBounds would take them.
+struct VertexBox {
+    Vector3 min{0.0f}, max{0.0f};
+    bool started = false;
+
+    void Add(const Vector3* vertices, std::size_t count) {
+        if (count == 0) return;
+        if (!started) {
+            min = max = vertices[0];
+            started = true;
+        }
+        Vector3 low = min, high = max;
+        for (std::size_t i = 0; i < count; ++i) {
+            low = glm::min(low, vertices[i]);
+            high = glm::max(high, vertices[i]);
+        }
+        min = low;
+        max = high;
+    }
+};
+
+// Appends the positions of `view` in the engine's frame to `into` and adds them to `box`: packed
+// floats are mirrored and measured in one pass.
+void AppendPositions(std::vector<Vector3>& into, const AccessorView& view, VertexBox& box) {
+    const std::size_t start = into.size();
+    if (!view.data || view.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) {
+        AppendElements<Vector3, 3, Mirrored>(into, view);
+        box.Add(into.data() + start, view.count);
+        return;
+    }
+    into.resize(start + view.count);
+    if (view.count == 0) return;
+    Vector3* out = into.data() + start;
+    const unsigned char* p = view.data;
+    float first[3];
+    std::memcpy(first, p, sizeof(first));
+    if (!box.started) {
+        box.min = box.max = Mirrored{}(first);
+        box.started = true;
+    }
+    Vector3 low = box.min, high = box.max;
+    for (std::size_t i = 0; i < view.count; ++i, p += view.stride) {
+        float element[3];
+        std::memcpy(element, p, sizeof(element));
+        const Vector3 v = Mirrored{}(element);
+        out[i] = v;
+        low = glm::min(low, v);
+        high = glm::max(high, v);
+    }
+    box.min = low;
+    box.max = high;
+}
+
 std::vector<float> ReadFloats(const tinygltf::Model& model, int accessor, int components, const char* what) {
     const auto view = CheckedView(model, accessor, components, what);
     std::vector<float> values(view.count * components);
@@ -442,17 +497,19 @@ std::vector<int> Triangles(const std::vector<std::uint32_t>& indices, int mode, 
 // The triangle list of index accessor `view` over `vertexCount` vertices, offset by `base` and in
 // the engine's winding (a b c becomes a c b), appended in one pass. Every index is checked,
 // trailing ones that make no triangle too; `fail` is called (and must throw) for one out of range.
+// Returns the largest vertex index appended (base - 1 for none), for the mesh to check only that.
 template <typename Fail>
-void AppendTriangleList(std::vector<int>& into, const AccessorView& view, std::size_t vertexCount, int base, Fail&& fail) {
+int AppendTriangleList(std::vector<int>& into, const AccessorView& view, std::size_t vertexCount, int base, Fail&& fail) {
     const std::size_t kept = view.count / 3 * 3;
     const std::size_t start = into.size();
     if (!view.data) {
         if (view.count > 0 && vertexCount == 0) fail(0u);
         into.resize(start + kept, base);
-        return;
+        return kept > 0 ? base : base - 1;
     }
     into.resize(start + kept);
     int* out = into.data() + start;
+    std::uint32_t largest = 0;
     auto append = [&]<typename Index, bool Packed>() {
         const unsigned char* p = view.data;
         const std::size_t stride = Packed ? sizeof(Index) : view.stride;
@@ -461,19 +518,16 @@ void AppendTriangleList(std::vector<int>& into, const AccessorView& view, std::s
             std::memcpy(&index, p + i * stride, sizeof(Index));
             return static_cast<std::uint32_t>(index);
         };
-        std::uint32_t largest = 0;
+        std::uint32_t high = 0;
         for (std::size_t i = 0; i < kept; i += 3) {
             const std::uint32_t a = read(i), b = read(i + 1), c = read(i + 2);
-            largest = std::max({largest, a, b, c});
+            high = std::max({high, a, b, c});
             out[i] = base + static_cast<int>(a);
             out[i + 1] = base + static_cast<int>(c);
             out[i + 2] = base + static_cast<int>(b);
         }
-        for (std::size_t i = kept; i < view.count; ++i) largest = std::max(largest, read(i));
-        if (view.count > 0 && largest >= vertexCount) {
-            into.resize(start);
-            fail(largest);
-        }
+        for (std::size_t i = kept; i < view.count; ++i) high = std::max(high, read(i));
+        largest = high;
     };
     const bool packed = view.stride == ComponentSize(view.componentType);
     switch (ComponentSize(view.componentType)) {
@@ -481,6 +535,11 @@ void AppendTriangleList(std::vector<int>& into, const AccessorView& view, std::s
         case 2: packed ? append.template operator()<std::uint16_t, true>() : append.template operator()<std::uint16_t, false>(); break;
         default: packed ? append.template operator()<std::uint32_t, true>() : append.template operator()<std::uint32_t, false>(); break;
     }
+    if (view.count > 0 && largest >= vertexCount) {
+        into.resize(start);
+        fail(largest);
+    }
+    return kept > 0 ? base + static_cast<int>(largest) : base - 1;
 }
 
 int AttributeOf(const tinygltf::Primitive& primitive, const char* name) {
@@ -502,6 +561,9 @@ std::shared_ptr<render::Mesh> MakeMesh(const tinygltf::Model& model, const tinyg
     std::vector<Vector2> uv;
     std::vector<Color> colors;
     std::vector<std::vector<int>> subMeshes;
+    // Per sub-mesh, the largest vertex index where it was found while reading the indices.
+    std::vector<std::optional<int>> highest;
+    VertexBox box;
     bool hasNormals = false, hasUv = false, hasColors = false;
     std::size_t targetCount = 0;
     for (const auto& primitive : gltfMesh.primitives) targetCount = std::max(targetCount, primitive.targets.size());
@@ -543,7 +605,7 @@ std::shared_ptr<render::Mesh> MakeMesh(const tinygltf::Model& model, const tinyg
         if (base + count > static_cast<std::size_t>(std::numeric_limits<int>::max()))
             throw GltfImportError(fmt::format("glTF mesh '{}' has too many vertices", gltfMesh.name));
         if (base == 0) vertices.reserve(std::max(total, count));
-        AppendElements<Vector3, 3, Mirrored>(vertices, positions);
+        AppendPositions(vertices, positions, box);
 
         // Reads one optional attribute straight into its mesh array, which is filled with
         // `fallback` for the vertices of primitives that lack it.
@@ -625,9 +687,8 @@ std::shared_ptr<render::Mesh> MakeMesh(const tinygltf::Model& model, const tinyg
             // The common case in one pass: indices checked, offset and turned to the engine's winding.
             const auto view = IndexView(model, primitive.indices);
             std::vector<int> triangles;
-            AppendTriangleList(triangles, view, count, static_cast<int>(base), [&](std::uint32_t index) {
-                throw outOfRange(index);
-            });
+            highest.push_back(AppendTriangleList(triangles, view, count, static_cast<int>(base),
+                                                 [&](std::uint32_t index) { throw outOfRange(index); }));
             subMeshes.push_back(std::move(triangles));
             continue;
         }
@@ -641,17 +702,23 @@ std::shared_ptr<render::Mesh> MakeMesh(const tinygltf::Model& model, const tinyg
             for (std::size_t i = 0; i < count; ++i) indices[i] = static_cast<std::uint32_t>(i);
         }
         subMeshes.push_back(Triangles(indices, mode, base));
+        highest.emplace_back();
     }
 
     auto mesh = std::make_shared<render::Mesh>();
     mesh->SetName(gltfMesh.name);
     if (subMeshes.empty()) return mesh;
-    mesh->SetVertices(std::move(vertices));
+    Bounds bounds;
+    bounds.SetMinMax(box.min, box.max);
+    mesh->SetVertices(std::move(vertices), bounds);
     if (hasNormals) mesh->SetNormals(std::move(normals));
     if (hasUv) mesh->SetUV(std::move(uv));
     if (hasColors) mesh->SetColors(std::move(colors));
     mesh->SetSubMeshCount(static_cast<int>(subMeshes.size()));
-    for (std::size_t s = 0; s < subMeshes.size(); ++s) mesh->SetTriangles(std::move(subMeshes[s]), static_cast<int>(s));
+    for (std::size_t s = 0; s < subMeshes.size(); ++s) {
+        if (highest[s]) mesh->SetTriangles(std::move(subMeshes[s]), static_cast<int>(s), *highest[s]);
+        else mesh->SetTriangles(std::move(subMeshes[s]), static_cast<int>(s));
+    }
     for (std::size_t t = 0; t < targetCount; ++t) {
         // Blend-shape weights run 0 to 100; a glTF target is fully applied at weight 1.
         mesh->AddBlendShapeFrame(TargetName(gltfMesh, t),

@@ -268,6 +268,10 @@ TEST_F(GltfBufferTest, PrimitivesJoinIntoOneMeshWhateverTheirIndexLayout) {
     // The trailing index makes no triangle.
     EXPECT_EQ(std::vector<int>(mesh.GetTriangles(1).begin(), mesh.GetTriangles(1).end()), (std::vector<int>{5, 3, 4}));
     ExpectNear(mesh.GetBounds().Min(), {-1, 0, 0});
+    // The box found while reading is the one the vertices make.
+    render::Mesh measured = mesh;
+    measured.RecalculateBounds();
+    EXPECT_EQ(mesh.GetBounds(), measured.GetBounds());
 }
 
 // Sparse values replace elements of their base accessor, or of zeros without one.

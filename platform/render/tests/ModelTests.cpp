@@ -19,12 +19,27 @@ TEST(MeshTest, BadArraysFailAndLeaveTheMeshAsItWas) {
     EXPECT_THROW(mesh.SetVertices({{0, 0, 0}}), std::invalid_argument);  // the triangles use vertex 2
     EXPECT_THROW(mesh.SetUV({{0, 0}}), std::invalid_argument);
     EXPECT_THROW(mesh.GetTriangles(1), std::out_of_range);
+    // A caller's largest index is held to the vertices, and its list still to whole triangles.
+    EXPECT_THROW(mesh.SetTriangles({0, 1, 3}, 0, 3), std::invalid_argument);
+    EXPECT_THROW(mesh.SetTriangles({0, 1, 2}, 0, -1), std::invalid_argument);
+    EXPECT_THROW(mesh.SetTriangles({0, 1}, 0, 1), std::invalid_argument);
+    EXPECT_THROW(mesh.SetTriangles({0, 1, 2}, 2, 2), std::out_of_range);
     EXPECT_EQ(mesh.Vertices().size(), 3u);
     EXPECT_EQ(mesh.Triangles(), (std::vector<int>{0, 1, 2}));
 
     mesh.SetTriangles({2, 1, 0}, 1);  // the next sub-mesh is made
     EXPECT_EQ(mesh.SubMeshCount(), 2);
     EXPECT_EQ(mesh.Triangles(), (std::vector<int>{0, 1, 2, 2, 1, 0}));
+
+    // Vertices with the box their maker found; emptied vertices have no box whatever is given.
+    Bounds box;
+    box.SetMinMax({0, 0, 0}, {1, 1, 2});
+    EXPECT_THROW(mesh.SetVertices({{0, 0, 0}}, box), std::invalid_argument);
+    mesh.SetVertices({{1, 1, 2}, {0, 1, 0}, {0, 0, 0}}, box);
+    EXPECT_EQ(mesh.GetBounds(), box);
+    mesh.SetSubMeshCount(0);
+    mesh.SetVertices({}, box);
+    EXPECT_EQ(mesh.GetBounds(), Bounds());
 }
 
 TEST(MaterialTest, UnsetPropertiesReadAsTheShaderDefaults) {
