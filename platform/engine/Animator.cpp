@@ -1,10 +1,13 @@
 #include "platform/engine/Animator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Transform.h"
 
 namespace korvan::engine {
 
@@ -164,20 +167,247 @@ bool Animator::IsTriggerSet(const std::string& name) const {
     return std::get<bool>(Value(name, AnimatorParameterType::Trigger));
 }
 
-void Animator::Step(float seconds) {
-    if (!controller_) return;
+void Animator::SetBoneTransform(HumanBodyBones bone, Ref<Transform> transform) {
+    if (!transform) {
+        bones_.erase(bone);
+        return;
+    }
+    HumanBone& mapped = bones_[bone];
+    mapped.transform = transform;
+    mapped.rest = glm::inverse(GetTransform().Rotation()) * transform->Rotation();
+    mapped.turned = false;
+}
+
+Ref<Transform> Animator::GetBoneTransform(HumanBodyBones bone) const {
+    auto it = bones_.find(bone);
+    return it == bones_.end() || !it->second.transform ? Ref<Transform>() : it->second.transform;
+}
+
+bool Animator::IsHuman() const { return static_cast<bool>(GetBoneTransform(HumanBodyBones::Head)); }
+
+void Animator::SetLookAtWeight(float weight, float body, float head, float eyes, float clamp) {
+    lookAtWeights_ = {weight, body, head, eyes, clamp};
+}
+
+void Animator::SetRootBone(Ref<Transform> bone) {
+    rootBone_ = std::move(bone);
+    lastRoot_.reset();
+    if (!rootBone_) return;
+    // The first step measures from here.
+    rootReference_ = RootPose();
+    lastRoot_ = rootReference_;
+    lastBaseState_ = LayerCount() > 0 && !controller_->layers[0].states.empty() ? layers_[0].state : -1;
+}
+
+namespace {
+
+// A rigid motion: `rotation`, then a move by `position`.
+struct Motion {
+    Vector3 position{0.0f};
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+Motion Then(const Motion& first, const Motion& second) {
+    return {first.position + first.rotation * second.position, glm::normalize(first.rotation * second.rotation)};
+}
+
+Motion Inverse(const Motion& motion) {
+    const Quaternion back = glm::inverse(motion.rotation);
+    return {back * -motion.position, back};
+}
+
+float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+
+}  // namespace
+
+Animator::Pose Animator::RootPose() const {
+    const Transform& self = GetTransform();
+    return {self.InverseTransformPoint(rootBone_->Position()),
+            glm::normalize(glm::inverse(self.Rotation()) * rootBone_->Rotation())};
+}
+
+void Animator::HoldRootBone() {
+    const Transform& self = GetTransform();
+    rootBone_->SetPosition(self.TransformPoint(rootReference_.position));
+    rootBone_->SetRotation(glm::normalize(self.Rotation() * rootReference_.rotation));
+}
+
+bool Animator::ExtractsRootMotion(const std::vector<Ref<AnimatorPassTrigger>>& triggers) const {
+    if (!rootBone_) return false;
+    if (applyRootMotion_) return true;
+    for (const auto& trigger : triggers)
+        if (trigger && trigger->moves_.HasObservers()) return true;
+    return false;
+}
+
+void Animator::SampleLayers() {
     for (int index = 0; index < LayerCount(); ++index) {
         const auto& definition = controller_->layers[index];
         if (definition.states.empty()) continue;
-        auto& runtime = layers_[index];
         const auto& state = StateOf(index);
-        runtime.time += seconds * speed_ * state.speed;
         if (!state.clip || definition.weight <= 0) continue;
         const float length = LengthOf(state);
-        const float at = state.loop ? AnimationClip::WrappedTime(runtime.time, length, WrapMode::Loop)
-                                    : AnimationClip::WrappedTime(runtime.time, length, WrapMode::ClampForever);
+        const float time = layers_[index].time;
+        const float at = state.loop ? AnimationClip::WrappedTime(time, length, WrapMode::Loop)
+                                    : AnimationClip::WrappedTime(time, length, WrapMode::ClampForever);
         state.clip->Sample(GetGameObject(), at, definition.weight);
     }
+}
+
+void Animator::TakeRootMotion(float baseTimeBefore) {
+    const Pose now = RootPose();
+    Motion motion;  // relative to the root pose of the last step
+    const int baseState = LayerCount() > 0 && !controller_->layers[0].states.empty() ? layers_[0].state : -1;
+    if (lastRoot_ && baseState >= 0 && baseState == lastBaseState_) {
+        const Motion last{lastRoot_->position, lastRoot_->rotation};
+        const Motion current{now.position, now.rotation};
+        const auto& state = StateOf(0);
+        const float length = LengthOf(state);
+        const auto cycle = [length](float time) { return static_cast<long>(std::floor(time / length)); };
+        const long loops = state.loop && state.clip ? cycle(layers_[0].time) - cycle(baseTimeBefore) : 0;
+        if (loops == 0) {
+            motion = Then(Inverse(last), current);
+        } else {
+            // The clip started again on the way: add up the motion to the end of each cycle.
+            const auto sampleAt = [this, &state](float seconds) {
+                state.clip->Sample(GetGameObject(), seconds, 1.0f);
+                const Pose pose = RootPose();
+                return Motion{pose.position, pose.rotation};
+            };
+            const Motion end = sampleAt(length);
+            const Motion start = sampleAt(0.0f);
+            const Motion forward = Then(Inverse(start), end);  // one whole cycle
+            if (loops > 0) {
+                motion = Then(Inverse(last), end);
+                for (long i = 1; i < loops; ++i) motion = Then(motion, forward);
+                motion = Then(motion, Then(Inverse(start), current));
+            } else {
+                motion = Then(Inverse(last), start);
+                for (long i = 1; i < -loops; ++i) motion = Then(motion, Inverse(forward));
+                motion = Then(motion, Then(Inverse(end), current));
+            }
+            SampleLayers();  // back to this step's pose
+        }
+    }
+    lastRoot_ = now;
+    lastBaseState_ = baseState;
+
+    // The object moves so that the held bone makes the motion: object' = object x R x M x R^-1.
+    const Motion reference{rootReference_.position, rootReference_.rotation};
+    const Motion local = Then(Then(reference, motion), Inverse(reference));
+    const Transform& self = GetTransform();
+    deltaPosition_ = self.TransformVector(local.position);
+    deltaRotation_ = glm::normalize(self.Rotation() * local.rotation * glm::inverse(self.Rotation()));
+    HoldRootBone();
+}
+
+void Animator::ApplyBuiltinRootMotion() {
+    Transform& self = GetTransform();
+    self.SetPositionAndRotation(self.Position() + deltaPosition_, glm::normalize(deltaRotation_ * self.Rotation()));
+    deltaPosition_ = Vector3(0.0f);
+    deltaRotation_ = QuaternionIdentity;
+}
+
+void Animator::RestoreTurnedBones() {
+    for (auto& [id, bone] : bones_) {
+        if (bone.turned && bone.transform) bone.transform->SetLocalRotation(bone.animated);
+        bone.turned = false;
+    }
+}
+
+Vector3 Animator::Facing(const HumanBone& bone) const {
+    return bone.transform->Rotation() * glm::inverse(bone.rest) * Vector3Forward;
+}
+
+void Animator::Turn(HumanBone& bone, const Vector3& target, float fraction) {
+    if (fraction <= 0.0f) return;
+    const Quaternion whole = FromToRotation(Facing(bone), target);
+    const Quaternion part = glm::slerp(QuaternionIdentity, whole, std::min(fraction, 1.0f));
+    bone.transform->SetRotation(glm::normalize(part * bone.transform->Rotation()));
+}
+
+void Animator::SolveLookAt() {
+    const float weight = Clamp01(lookAtWeights_.global);
+    if (weight <= 0.0f || !IsHuman()) return;
+    for (auto& [id, bone] : bones_) {
+        if (!bone.transform) continue;
+        bone.animated = bone.transform->LocalRotation();
+        bone.turned = true;
+    }
+    const Transform& self = GetTransform();
+    const Vector3 forward = self.Forward();
+    const float limit = (1.0f - Clamp01(lookAtWeights_.clamp)) * 180.0f;
+    // The direction from `from` to the target, turned back toward the object's forward to the limit.
+    const auto toward = [&](const Vector3& from) {
+        const Vector3 direction = lookAtPosition_ - from;
+        const float angle = Angle(forward, direction);
+        if (angle <= limit) return direction;
+        const Quaternion whole = FromToRotation(forward, direction);
+        return glm::slerp(QuaternionIdentity, whole, angle > 0.0f ? limit / angle : 0.0f) * forward;
+    };
+    const auto head = [this] { return bones_.at(HumanBodyBones::Head).transform->Position(); };
+
+    // Bones of a chain share the turn: after bone k of the chain the facing has gone `reached[k]`
+    // of the whole way, each bone turning its share of what is left.
+    const auto turnChain = [&](std::initializer_list<HumanBodyBones> chain, float from, float to) {
+        std::vector<HumanBone*> mapped;
+        for (HumanBodyBones id : chain) {
+            auto it = bones_.find(id);
+            if (it != bones_.end() && it->second.transform) mapped.push_back(&it->second);
+        }
+        float done = from;
+        for (size_t k = 0; k < mapped.size(); ++k) {
+            const float reached = from + (to - from) * static_cast<float>(k + 1) / static_cast<float>(mapped.size());
+            if (done < 1.0f) Turn(*mapped[k], toward(head()), (reached - done) / (1.0f - done));
+            done = reached;
+        }
+    };
+    // The spine takes up to half of the turn, the neck and head the rest of theirs; the eyes then
+    // turn each from its own place.
+    const float body = weight * Clamp01(lookAtWeights_.body) * 0.5f;
+    const float headShare = std::max(body, weight * Clamp01(lookAtWeights_.head));
+    turnChain({HumanBodyBones::Spine, HumanBodyBones::Chest, HumanBodyBones::UpperChest}, 0.0f, body);
+    turnChain({HumanBodyBones::Neck, HumanBodyBones::Head}, body, headShare);
+    const float eyes = weight * Clamp01(lookAtWeights_.eyes);
+    for (HumanBodyBones id : {HumanBodyBones::LeftEye, HumanBodyBones::RightEye}) {
+        auto it = bones_.find(id);
+        if (it != bones_.end() && it->second.transform)
+            Turn(it->second, toward(it->second.transform->Position()), eyes);
+    }
+}
+
+void Animator::Step(float seconds) {
+    if (!controller_) return;
+    RestoreTurnedBones();
+    const float baseTimeBefore = layers_.empty() ? 0.0f : layers_[0].time;
+    for (int index = 0; index < LayerCount(); ++index) {
+        const auto& definition = controller_->layers[index];
+        if (definition.states.empty()) continue;
+        layers_[index].time += seconds * speed_ * StateOf(index).speed;
+    }
+    SampleLayers();
+
+    const auto triggers = GetGameObject().GetComponents<AnimatorPassTrigger>();
+    deltaPosition_ = Vector3(0.0f);
+    deltaRotation_ = QuaternionIdentity;
+    if (ExtractsRootMotion(triggers)) {
+        TakeRootMotion(baseTimeBefore);
+        bool handled = false;
+        for (const auto& trigger : triggers)
+            if (trigger && trigger->moves_.HasObservers()) {
+                handled = true;
+                trigger->moves_.OnNext(rx::Unit());
+            }
+        if (!handled) ApplyBuiltinRootMotion();
+    } else {
+        lastRoot_.reset();
+    }
+
+    lookAtWeights_.global = 0.0f;
+    for (const auto& trigger : triggers)
+        if (trigger) trigger->ikPasses_.OnNext(rx::Unit());
+    SolveLookAt();
+    lookAtWeights_.global = 0.0f;
 }
 
 void Animator::Update() { Step(static_cast<float>(Runtime::Current().DeltaTime())); }

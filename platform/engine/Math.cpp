@@ -98,6 +98,27 @@ float QuaternionAngle(const Quaternion& a, const Quaternion& b) {
     return static_cast<float>(2.0 * std::acos(d) * kDegrees);
 }
 
+float Angle(const Vector3& from, const Vector3& to) {
+    const float lengths = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
+    if (lengths < 1e-12f) return 0.0f;
+    const float c = std::clamp(glm::dot(from, to) / lengths, -1.0f, 1.0f);
+    return static_cast<float>(std::acos(c) * kDegrees);
+}
+
+Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
+    if (glm::dot(from, from) < 1e-12f || glm::dot(to, to) < 1e-12f) return QuaternionIdentity;
+    const Vector3 a = glm::normalize(from);
+    const Vector3 b = glm::normalize(to);
+    const float c = glm::dot(a, b);
+    if (c < -0.999999f) {
+        Vector3 axis = glm::cross(Vector3Up, a);
+        if (glm::dot(axis, axis) < 1e-6f) axis = glm::cross(Vector3Right, a);
+        return glm::angleAxis(glm::pi<float>(), glm::normalize(axis));
+    }
+    const Vector3 axis = glm::cross(a, b);
+    return glm::normalize(Quaternion(1.0f + c, axis.x, axis.y, axis.z));
+}
+
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     if (glm::dot(forward, forward) < 1e-12f) return QuaternionIdentity;
     const Vector3 f = glm::normalize(forward);

@@ -73,6 +73,11 @@ Vector3 QuaternionToEuler(const Quaternion& rotation);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 // The angle in degrees between two orientations, 0..180.
 float QuaternionAngle(const Quaternion& a, const Quaternion& b);
+// The unsigned angle in degrees between two directions, 0..180; 0 when either is zero.
+float Angle(const Vector3& from, const Vector3& to);
+// The shortest rotation turning the direction `from` to the direction `to`; between opposite
+// directions a half turn about an axis perpendicular to both; the identity when either is zero.
+Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 // The rotation that turns forward (+z) to `forward` with its up as close to `up` as possible.
 // A zero `forward` gives the identity; one along `up` picks another up.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3Up);
