@@ -6,12 +6,18 @@
 
 #include "blocks/BlocksException.h"
 #include "blocks/api/BlocksSpot.h"
+#include "blocks/api/ScriptVectors.h"
 #include "blocks/api/SpaceModule.h"
+#include "core/player/PlayerCamera.h"
 #include "core/spots/AnimationsBasedSpotState.h"
 #include "core/spots/ISpotModel.h"
 #include "core/spots/SpotCapabilities.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Transform.h"
 #include "platform/render/Renderer.h"
+#include "platform/rx/Combining.h"
+#include "platform/rx/FrameOperators.h"
 
 namespace korvan::blocks {
 namespace {
@@ -70,6 +76,20 @@ float NumberArgument(const HostCall& call, int index, const char* what) {
     return static_cast<float>(value);
 }
 
+Vector3 VectorArgument(const HostCall& call, int index, const char* what) {
+    const auto value = ReadVector3(call.Value(index));
+    if (!value) throw ScriptThrow(std::string(what) + " takes a vector (x, y, z).");
+    return *value;
+}
+
+// Ends a subscription held by `held` (it may belong to the module's disposables).
+void End(CompositeDisposable& disposables, DisposablePtr& held) {
+    if (!held) return;
+    disposables.Remove(held);
+    held->Dispose();
+    held.reset();
+}
+
 class AnimationAPI final : public IBlocksAPIObject {
 public:
     std::vector<std::pair<std::string, HostFunction>> Members() override { return {}; }
@@ -78,8 +98,14 @@ public:
 
 }  // namespace
 
+void AnimationIKHandler::Init() {
+    animator = GetComponent<engine::Animator>();
+    lookAtGlobalWeight = 0;
+}
+
 SpotAnimation::SpotAnimation(AnimationModule& module, BlocksSpot& spot, ISpotModel& spotModel)
     : BlocksAPIBaseObject(module), spot_(&spot), spotModel_(&spotModel) {
+    playerCamera_ = module.blocksController().playerCamera();
     auto root = spotModel.SceneObject();
     if (root) {
         legacyAnimations_ = root->GetComponentsInChildren<engine::Animation>();
@@ -97,6 +123,19 @@ SpotAnimation::SpotAnimation(AnimationModule& module, BlocksSpot& spot, ISpotMod
     }
     animSpot_ = dynamic_cast<IBlocksAnimationSpotModel*>(&spotModel);
     if (!animSpot_) return;
+    for (const auto& animator : animators_) {
+        if (!animator) continue;
+        auto handler = animator->GetGameObject().GetOrAddComponent<AnimationIKHandler>();
+        handler->Init();
+        End(module.disposables(), handler->onAnimatorMoveDisposable);
+        handler->onAnimatorMoveDisposable =
+            handler->OnAnimatorMoveAsObservable().Subscribe([animator = handler->animator](rx::Unit) {
+                if (animator) animator->ApplyBuiltinRootMotion();
+            });
+        module.disposables().Add(handler->onAnimatorMoveDisposable);
+        if (std::find(animationIKHandlers_.begin(), animationIKHandlers_.end(), handler) == animationIKHandlers_.end())
+            animationIKHandlers_.push_back(handler);
+    }
     module.disposables().Add(animSpot_->AnimationUpdate().Subscribe(
         [this](const std::shared_ptr<AnimationsBasedSpotState>& state) {
             if (state) FillState(*state);
@@ -196,6 +235,7 @@ void SpotAnimation::Rewind() {
 void SpotAnimation::Reset() {
     if (!animSpot_) return;
     SetSpeed(1.0f);
+    LookAtStop();
     for (const auto& animator : animators_)
         if (animator)
             for (const auto& [name, value] : initialParameterValues_) Write(*animator, name, value);
@@ -373,6 +413,120 @@ void SpotAnimation::SetParameter(const std::string& name, ParameterValue value) 
     StateModified();
 }
 
+void SpotAnimation::LookAtCamera() {
+    LookAtStop();
+    lookAtCamera_ = true;
+    StateModified();
+    StartLookAt();
+}
+
+void SpotAnimation::LookAtSpot(const BlocksSpot& spot) {
+    LookAtStop();
+    lookAtSpotUuid_ = spot.id();
+    StateModified();
+    StartLookAt();
+}
+
+void SpotAnimation::LookAtPosition(const Vector3& position) {
+    LookAtStop();
+    lookAtPosition_ = position;
+    StateModified();
+    StartLookAt();
+}
+
+void SpotAnimation::LookAtSpeed(float degreesPerSecond) {
+    lookAtSpeed_ = degreesPerSecond;
+    StateModified();
+}
+
+void SpotAnimation::LookAtWeights(float body, float head, float eyes, float clamp) {
+    const auto unit = [](float value) { return std::clamp(value, 0.0f, 1.0f); };
+    lookAtWeights_ = Vector4(unit(body), unit(head), unit(eyes), unit(clamp));
+    StateModified();
+}
+
+void SpotAnimation::LookAtTriggerAngles(float horizontal, float vertical) {
+    lookAtTriggerAngles_ = Vector2(std::clamp(horizontal, 0.0f, 360.0f), std::clamp(vertical, 0.0f, 360.0f));
+    StateModified();
+}
+
+void SpotAnimation::LookAtStop() {
+    for (const auto& animator : animators_)
+        if (animator) animator->SetLookAtWeight(0.0f);
+    for (const auto& handler : animationIKHandlers_)
+        if (handler) End(module().disposables(), handler->onAnimatorIKDisposable);
+    lookAtCamera_ = false;
+    lookAtSpotUuid_.reset();
+    lookAtPosition_.reset();
+    lookAtSpeed_.reset();
+    StateModified();
+}
+
+void SpotAnimation::StartLookAt() {
+    // The spot to look at and its first mesh, found once for this look-at.
+    std::weak_ptr<BlocksSpot> spot;
+    engine::Ref<engine::Transform> renderer;
+    if (lookAtSpotUuid_ && animationModule().spaceModule())
+        if (auto found = animationModule().spaceModule()->GetSpot(*lookAtSpotUuid_)) {
+            spot = found;
+            if (auto root = found->spotModel().SceneObject()) {
+                const auto meshes = root->GetComponentsInChildren<render::MeshRenderer>();
+                if (!meshes.empty()) renderer = engine::Ref<engine::Transform>(&meshes.front()->GetTransform());
+            }
+        }
+    for (const auto& handler : animationIKHandlers_) {
+        if (!handler) continue;
+        End(module().disposables(), handler->onAnimatorIKDisposable);
+        handler->onAnimatorIKDisposable =
+            rx::NextFrame()
+                .SelectMany([passes = handler->OnAnimatorIKAsObservable()](rx::Unit) { return passes; })
+                .Subscribe([this, handler, spot, renderer](rx::Unit) {
+                    if (handler) LookAtPass(*handler, spot, renderer);
+                });
+        module().disposables().Add(handler->onAnimatorIKDisposable);
+    }
+}
+
+void SpotAnimation::LookAtPass(AnimationIKHandler& handler, const std::weak_ptr<BlocksSpot>& spot,
+                               const engine::Ref<engine::Transform>& renderer) {
+    const auto& animator = handler.animator;
+    if (!animator) return;
+    const Vector4 weights = lookAtWeights_.value_or(defaultLookAtWeights);
+    Vector3 target(0.0f);
+    const auto camera = lookAtCamera_ && playerCamera_ ? playerCamera_->transform() : engine::Ref<engine::Transform>();
+    if (lookAtPosition_)
+        target = *lookAtPosition_;
+    else if (camera)
+        target = camera->Position();
+    else if (renderer)
+        target = renderer->Position();
+    else if (auto found = spot.lock())
+        target = found->position();
+    animator->SetLookAtPosition(target);
+
+    const auto root = spotModel_->SceneObject();
+    if (!root) return;
+    const Vector2 angles = lookAtTriggerAngles_.value_or(defaultLookAtTriggerAngles);
+    const auto headBone = animator->GetBoneTransform(engine::HumanBodyBones::Head);
+    const engine::Transform& head = headBone ? *headBone : root->GetTransform();
+    const float deviation = Angle(target - head.Position(), root->GetTransform().Forward());
+    const bool inRange = deviation <= angles.x / 2.0f && deviation <= angles.y / 2.0f;
+
+    // The weight goes from 0 to 1 in the time turning through the deviation takes at the speed.
+    const float speed = lookAtSpeed_.value_or(defaultLookAtSpeed);
+    const float step = speed / deviation * static_cast<float>(engine::Runtime::Current().DeltaTime());
+    float& weight = handler.lookAtGlobalWeight;
+    if (!std::isfinite(step))
+        weight = inRange ? 1.0f : 0.0f;  // a target dead ahead: no time to turn
+    else if (inRange && weight < 1.0f)
+        weight += step;
+    else if (!inRange && weight > 0.0f)
+        weight -= step;
+    else
+        weight = inRange ? 1.0f : 0.0f;
+    animator->SetLookAtWeight(std::clamp(weight, 0.0f, 1.0f), weights.x, weights.y, weights.z, weights.w);
+}
+
 void SpotAnimation::FillState(AnimationsBasedSpotState& state) {
     if (state.Animators) {
         auto& records = *state.Animators;
@@ -397,6 +551,12 @@ void SpotAnimation::FillState(AnimationsBasedSpotState& state) {
                     }
             record.IsPaused = isPausing_;
             record.CustomSpeed = customSpeed_;
+            record.LookAtCamera = lookAtCamera_;
+            record.LookAtSpotUuid = lookAtSpotUuid_;
+            record.LookAtPosition = lookAtPosition_;
+            record.LookAtSpeed = lookAtSpeed_;
+            record.LookAtWeights = lookAtWeights_;
+            record.LookAtTriggerAngles = lookAtTriggerAngles_;
         }
     }
     if (state.Animations)
@@ -431,6 +591,15 @@ void SpotAnimation::ApplyState(const AnimationsBasedSpotState& state) {
                 if (!isPausing_ && !animators_.empty() && animators_[i % animators_.size()])
                     animators_[i % animators_.size()]->SetSpeed(*record.CustomSpeed);
             }
+            if (record.LookAtCamera) LookAtCamera();
+            if (record.LookAtSpotUuid && animationModule().spaceModule())
+                if (auto target = animationModule().spaceModule()->GetSpot(*record.LookAtSpotUuid)) LookAtSpot(*target);
+            if (record.LookAtPosition) LookAtPosition(*record.LookAtPosition);
+            if (record.LookAtSpeed) LookAtSpeed(*record.LookAtSpeed);
+            if (record.LookAtWeights)
+                LookAtWeights(record.LookAtWeights->x, record.LookAtWeights->y, record.LookAtWeights->z,
+                              record.LookAtWeights->w);
+            if (record.LookAtTriggerAngles) LookAtTriggerAngles(record.LookAtTriggerAngles->x, record.LookAtTriggerAngles->y);
         }
     }
     if (state.Animations)
@@ -499,6 +668,24 @@ std::vector<std::pair<std::string, HostFunction>> SpotAnimation::Members() {
         {"SetFloat", setter(0.0f)},
         {"SetInteger", setter(0)},
         {"SetBool", setter(false)},
+        {"LookAtCamera", chained([this](HostCall&) { LookAtCamera(); })},
+        {"LookAtSpot", chained([this](HostCall& call) {
+             auto target = std::dynamic_pointer_cast<BlocksSpot>(call.Object(0));
+             if (!target) throw ScriptThrow("LookAtSpot takes a spot.");
+             LookAtSpot(*target);
+         })},
+        {"LookAtPosition",
+         chained([this](HostCall& call) { LookAtPosition(VectorArgument(call, 0, "LookAtPosition")); })},
+        {"LookAtSpeed", chained([this](HostCall& call) { LookAtSpeed(NumberArgument(call, 0, "LookAtSpeed")); })},
+        {"LookAtWeights", chained([this](HostCall& call) {
+             LookAtWeights(NumberArgument(call, 0, "LookAtWeights"), NumberArgument(call, 1, "LookAtWeights"),
+                           NumberArgument(call, 2, "LookAtWeights"), NumberArgument(call, 3, "LookAtWeights"));
+         })},
+        {"LookAtTriggerAngles", chained([this](HostCall& call) {
+             LookAtTriggerAngles(NumberArgument(call, 0, "LookAtTriggerAngles"),
+                                 NumberArgument(call, 1, "LookAtTriggerAngles"));
+         })},
+        {"LookAtStop", chained([this](HostCall&) { LookAtStop(); })},
     };
     for (auto& member : TimedEventTriggerMembers(self_, module().blocksController())) members.push_back(std::move(member));
     return members;

@@ -1,9 +1,11 @@
 // Scripted animation: playing clips by name, pausing, speed, time and looping, animator states
-// and parameters, blend shapes, and the script part of the synchronised state in both directions.
+// and parameters, blend shapes, a humanoid avatar's look-at and root motion, and the script part of
+// the synchronised state in both directions.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "blocks/BlocksException.h"
 #include "blocks/api/AnimationModule.h"
 #include "blocks/api/SpaceModule.h"
 #include "blocks/tests/TestHost.h"
@@ -220,4 +222,170 @@ TEST_F(AnimationScriptTest, ASpotThatDoesNotSynchroniseStillPlaysButNeverReports
     EXPECT_EQ(engine.Evaluate("a.reset() === a"), true);
     EXPECT_EQ(engine.Evaluate("a.isPausing"), true);  // reset does nothing here
     EXPECT_EQ(changes, 0);
+}
+
+namespace {
+
+// A humanoid avatar spot: an animator with hips 1 m up and a head 0.6 m above them, facing +z;
+// `walking`: the hips walk ahead 1 m a second.
+class AvatarScriptTest : public AnimationScriptTest {
+protected:
+    std::shared_ptr<ModelSpot> AddAvatar(const std::string& name, bool walking = false) {
+        auto object = engine::GameObject::Create(name);
+        auto hips = engine::GameObject::Create("Hips", engine::Ref<engine::Transform>(&object->GetTransform()));
+        hips->GetTransform().SetLocalPosition({0, 1, 0});
+        auto head = engine::GameObject::Create("Head", engine::Ref<engine::Transform>(&hips->GetTransform()));
+        head->GetTransform().SetLocalPosition({0, 0.6f, 0});
+        auto walk = std::make_shared<engine::AnimationClip>("walk", 2.0f, engine::WrapMode::Loop);
+        if (walking)
+            walk->SetSampler([](engine::GameObject& root, float seconds, float) {
+                root.GetTransform().Find("Hips")->SetLocalPosition({0, 1, seconds});
+            });
+        auto controller = std::make_shared<engine::AnimatorController>();
+        controller->layers.push_back({"Base", {{"Walk", walk, 1, true}}});
+        auto animator = object->AddComponent<engine::Animator>();
+        animator->SetController(controller);
+        animator->SetBoneTransform(engine::HumanBodyBones::Head, engine::Ref<engine::Transform>(&head->GetTransform()));
+        animator->SetRootBone(engine::Ref<engine::Transform>(&hips->GetTransform()));
+        return Add<ModelSpot>(name, object);
+    }
+
+    static AnimationIKHandler& Handler(const ModelSpot& spot) {
+        return *spot.SceneObject()->GetComponent<AnimationIKHandler>();
+    }
+    static engine::Transform& Head(const ModelSpot& spot) {
+        return *spot.SceneObject()->GetTransform().Find("Hips")->Find("Head");
+    }
+    // Degrees between where the head faces and the direction to `target`.
+    static float Miss(const ModelSpot& spot, const Vector3& target) {
+        return Angle(Head(spot).Forward(), target - Head(spot).Position());
+    }
+    // The look-at weight after each of `frames` frames.
+    std::vector<float> Weights(const ModelSpot& spot, int frames) {
+        std::vector<float> weights;
+        for (int i = 0; i < frames; ++i) {
+            host.runtime.Tick();
+            weights.push_back(Handler(spot).lookAtGlobalWeight);
+        }
+        return weights;
+    }
+
+    FakeCamera camera;
+};
+
+MATCHER_P(Near, expected, "") { return std::fabs(arg - expected) < 1e-4f; }
+
+}  // namespace
+
+TEST_F(AvatarScriptTest, TheWeightRampsUpInRangeAndDownOutOfItAndStopKeepsIt) {
+    host.runtime.SetFrameSeconds(0.125);
+    host.camera = &camera;
+    const Vector3 ahead30{1.0f, 1.6f, std::sqrt(3.0f)};  // 30 degrees right of the head, level with it
+    camera.transform()->SetPosition(ahead30);
+    auto avatar = AddAvatar("Avatar");
+    // LookAtCamera forgets the speed set before it: the default 90 degrees a second applies.
+    auto& engine = Engine("var a = Space.getSpot('Avatar').animation; a.LookAtSpeed(30).LookAtCamera();");
+
+    // 90 / 30 x 0.125 s a frame, from the frame after the call; the weight as computed, then 1.
+    auto weights = Weights(*avatar, 7);
+    weights.erase(weights.begin(), std::find_if(weights.begin(), weights.end(), [](float w) { return w > 0; }));
+    ASSERT_GE(weights.size(), 5u);
+    weights.resize(5);
+    EXPECT_THAT(weights, ::testing::ElementsAre(Near(0.375f), Near(0.75f), Near(1.125f), Near(1.0f), Near(1.0f)));
+    EXPECT_LT(Miss(*avatar, ahead30), 0.5f);
+
+    // Behind and to the side is out of the trigger angles (60 degrees either way): back down at
+    // 90 degrees over the deviation each second.
+    const Vector3 behind{1.0f, 1.6f, -2.0f};
+    camera.transform()->SetPosition(behind);
+    const float deviation = Angle(behind - Head(*avatar).Position(), Vector3Forward);
+    const float step = 90.0f / deviation * 0.125f;
+    EXPECT_THAT(Weights(*avatar, 2), ::testing::ElementsAre(Near(1 - step), Near(1 - 2 * step)));
+    EXPECT_GT(Miss(*avatar, behind), 45.0f);  // the head is limited to 90 degrees off forward
+
+    // Stopping leaves the weight where it was, and the head faces ahead again.
+    engine.ExecuteScript("a.LookAtStop();");
+    EXPECT_THAT(Weights(*avatar, 2), ::testing::ElementsAre(Near(1 - 2 * step), Near(1 - 2 * step)));
+    EXPECT_NEAR(Angle(Head(*avatar).Forward(), Vector3Forward), 0.0f, 1e-3f);
+    // The next look-at goes on from there.
+    engine.ExecuteScript("a.LookAtPosition(new Vector3(1, 1.6, 1.7320508));");
+    weights = Weights(*avatar, 3);
+    EXPECT_THAT(weights, ::testing::Contains(Near(1 - 2 * step + 0.375f)));
+    EXPECT_THAT(weights, ::testing::Not(::testing::Contains(Near(0.375f))));
+}
+
+TEST_F(AvatarScriptTest, TheLookAtTravelsWithTheStateAndAReceivedOneStartsLooking) {
+    host.runtime.SetFrameSeconds(0.125);
+    host.camera = &camera;
+    auto sender = AddAvatar("Sender");
+    auto receiver = AddAvatar("Receiver");
+    auto lampObject = engine::GameObject::Create("Lamp");
+    auto bulb = engine::GameObject::Create("Bulb", engine::Ref<engine::Transform>(&lampObject->GetTransform()));
+    bulb->AddComponent<render::MeshRenderer>();
+    auto lamp = Add<ModelSpot>("Lamp", lampObject);
+    bulb->GetTransform().SetPosition({-1.0f, 2.0f, 2.0f});
+    auto& engine = Engine(R"(var s = Space.getSpot('Sender').animation, r = Space.getSpot('Receiver').animation;
+        s.LookAtSpot(Space.getSpot('Lamp')).LookAtWeights(0.5, 2, -1, 0.25).LookAtTriggerAngles(400, 90)
+         .lookAtSpeed(45);)");
+
+    auto state = std::make_shared<GLTFSpotState>();
+    state->Animators.emplace(1);
+    sender->AnimationUpdate().Execute(state);
+    const auto& sent = state->Animators->front();
+    EXPECT_FALSE(sent.LookAtCamera);
+    EXPECT_EQ(sent.LookAtSpotUuid, lamp->Uuid().ToString());
+    EXPECT_FALSE(sent.LookAtPosition);
+    EXPECT_EQ(sent.LookAtSpeed, 45.0f);
+    EXPECT_EQ(sent.LookAtWeights, Vector4(0.5f, 1.0f, 0.0f, 0.25f));  // clamped to 0..1
+    EXPECT_EQ(sent.LookAtTriggerAngles, Vector2(360.0f, 90.0f));      // clamped to 0..360
+
+    // Applied on the other side without reporting back; the receiver then looks at the lamp's mesh.
+    const int before = changes;
+    receiver->AnimationSet().Execute(state);
+    EXPECT_EQ(changes, before);
+    host.runtime.Tick(30);
+    EXPECT_FLOAT_EQ(Handler(*receiver).lookAtGlobalWeight, 1.0f);
+    EXPECT_LT(Miss(*receiver, bulb->GetTransform().Position()), 0.5f);
+    auto echoed = std::make_shared<GLTFSpotState>();
+    echoed->Animators.emplace(1);
+    receiver->AnimationUpdate().Execute(echoed);
+    const auto& back = echoed->Animators->front();
+    EXPECT_EQ(back.LookAtSpotUuid, sent.LookAtSpotUuid);
+    EXPECT_EQ(back.LookAtSpeed, sent.LookAtSpeed);
+    EXPECT_EQ(back.LookAtWeights, sent.LookAtWeights);
+    EXPECT_EQ(back.LookAtTriggerAngles, sent.LookAtTriggerAngles);
+
+    // A speed set after LookAtCamera stays; reset ends the look-at but keeps weights and angles.
+    engine.ExecuteScript("s.LookAtCamera().LookAtSpeed(30);");
+    sender->AnimationUpdate().Execute(state);
+    EXPECT_TRUE(state->Animators->front().LookAtCamera);
+    EXPECT_FALSE(state->Animators->front().LookAtSpotUuid);
+    EXPECT_EQ(state->Animators->front().LookAtSpeed, 30.0f);
+    engine.ExecuteScript("s.reset();");
+    sender->AnimationUpdate().Execute(state);
+    EXPECT_FALSE(state->Animators->front().LookAtCamera);
+    EXPECT_FALSE(state->Animators->front().LookAtSpeed);
+    EXPECT_EQ(state->Animators->front().LookAtWeights, Vector4(0.5f, 1.0f, 0.0f, 0.25f));
+
+    // A received point is looked at too; a spot id naming no spot is skipped.
+    state->Animators->front().LookAtCamera = false;
+    state->Animators->front().LookAtSpotUuid = Guid::NewGuid().ToString();
+    state->Animators->front().LookAtPosition = Vector3(0.0f, 1.6f, 5.0f);
+    receiver->AnimationSet().Execute(state);
+    host.runtime.Tick(30);
+    EXPECT_LT(Miss(*receiver, {0.0f, 1.6f, 5.0f}), 0.5f);
+    engine.ExecuteScript("r.LookAtSpot(5);");
+    ASSERT_NE(BlocksException::LastError().Value(), nullptr);
+    EXPECT_THAT(BlocksException::LastError().Value()->what(), ::testing::HasSubstr("LookAtSpot takes a spot."));
+}
+
+TEST_F(AvatarScriptTest, TheAnimatorsRootMotionMovesTheSpot) {
+    auto avatar = AddAvatar("Walker", true);
+    Engine("var a = Space.getSpot('Walker').animation;");
+    auto& body = avatar->SceneObject()->GetTransform();
+    const Vector3 start = body.Position();
+    host.runtime.SetFrameSeconds(0.125);
+    host.runtime.Tick(4);
+    EXPECT_NEAR(body.Position().z - start.z, 0.5f, 1e-3f);
+    EXPECT_NEAR(body.Find("Hips")->LocalPosition().z, 0.0f, 1e-4f);  // the hips stay over the spot
 }

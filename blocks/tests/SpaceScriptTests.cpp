@@ -30,19 +30,6 @@ public:
         : SpotModelOf(std::move(object), std::move(record)) {}
 };
 
-class FakeCamera final : public IPlayerCamera {
-public:
-    FakeCamera() : object_(engine::GameObject::Create("camera")) {}
-    engine::Ref<engine::GameObject> gameObject() const override { return object_; }
-    engine::Ref<engine::Transform> transform() const override { return &object_->GetTransform(); }
-    engine::Ref<render::Camera> camera() const override { return nullptr; }
-    float nearClipPlane() const override { return 0.1f; }
-    float farClipPlane() const override { return 100.0f; }
-
-private:
-    engine::Ref<engine::GameObject> object_;
-};
-
 std::string Script(const std::string& init) { return nlohmann::json{{"globalEvents", {{"init", init}}}}.dump(); }
 
 // A space root holding spots made directly; the Space module of the host gets them.

@@ -9,10 +9,25 @@
 #include "blocks/BlocksController.h"
 #include "blocks/BlocksEngine.h"
 #include "blocks/api/Modules.h"
+#include "core/player/PlayerCamera.h"
 #include "platform/engine/Log.h"
 #include "platform/testing/TestRuntime.h"
 
 namespace korvan::blocks::testing {
+
+// A player camera standing on an object of its own, for hosts that need one.
+class FakeCamera final : public IPlayerCamera {
+public:
+    FakeCamera() : object_(engine::GameObject::Create("camera")) {}
+    engine::Ref<engine::GameObject> gameObject() const override { return object_; }
+    engine::Ref<engine::Transform> transform() const override { return &object_->GetTransform(); }
+    engine::Ref<render::Camera> camera() const override { return nullptr; }
+    float nearClipPlane() const override { return 0.1f; }
+    float farClipPlane() const override { return 100.0f; }
+
+private:
+    engine::Ref<engine::GameObject> object_;
+};
 
 class TestHost final : public IBlocksController {
 public:

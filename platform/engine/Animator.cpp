@@ -342,8 +342,9 @@ void Animator::SolveLookAt() {
         const Vector3 direction = lookAtPosition_ - from;
         const float angle = Angle(forward, direction);
         if (angle <= limit) return direction;
-        const Quaternion whole = FromToRotation(forward, direction);
-        return glm::slerp(QuaternionIdentity, whole, angle > 0.0f ? limit / angle : 0.0f) * forward;
+        // Straight behind, turn about the object's up rather than over the top.
+        if (angle > 179.9f) return AngleAxis(limit, self.Up()) * forward;
+        return glm::slerp(QuaternionIdentity, FromToRotation(forward, direction), limit / angle) * forward;
     };
     const auto head = [this] { return bones_.at(HumanBodyBones::Head).transform->Position(); };
 

@@ -98,6 +98,7 @@ TEST_F(AnimatorPassTest, LookAtTurnsTheRigTowardTheTargetByItsWeightsWithinTheCl
         {"clamped at 90 degrees", 1, 0, 1, 0, 0.5f, right135, 0, 90, false},
         {"clamped at 45 degrees", 1, 0, 1, 0, 0.75f, right135, 0, 45, false},
         {"no clamp", 1, 0, 1, 0, 0, right135, 0, 135, false},
+        {"straight behind turns about up", 1, 0, 1, 0, 0.5f, {0, headHeight, -1}, 0, 90, false},
         {"fully clamped", 1, 1, 1, 1, 1, right45, 0, 0, false},
         {"eyes only", 1, 0, 0, 1, 0.5f, right45, 0, 0, true},
         {"eyes and head", 1, 0, 1, 1, 0.5f, right45, 0, 45, true},
