@@ -113,24 +113,7 @@ engine::Ref<engine::Transform> Interactor::interactorTransform() const {
 }
 
 std::vector<IBlocksAPIObject::Property> Interactor::Properties() {
-    const auto read = [this](auto value) {
-        return [this, value](HostCall& call) {
-            auto transform = interactorTransform();
-            if (!transform) {
-                call.Return(nullptr);
-                return;
-            }
-            call.Return(value(*transform));
-        };
-    };
-    return {
-        {"position", read([](const engine::Transform& t) { return ToScript(t.Position()); }), {}},
-        {"rotation", read([](const engine::Transform& t) { return ToScript(t.Rotation()); }), {}},
-        {"rotationEuler", read([](const engine::Transform& t) { return ToScript(t.EulerAngles()); }), {}},
-        {"forward", read([](const engine::Transform& t) { return ToScript(glm::normalize(t.Forward())); }), {}},
-        {"up", read([](const engine::Transform& t) { return ToScript(glm::normalize(t.Up())); }), {}},
-        {"right", read([](const engine::Transform& t) { return ToScript(glm::normalize(t.Right())); }), {}},
-    };
+    return PoseProperties([this] { return interactorTransform(); });
 }
 
 // SnappingFunc

@@ -335,12 +335,10 @@ std::vector<IBlocksAPIObject::Property> SpaceAPI::Properties() {
     };
 }
 
-std::vector<IBlocksAPIObject::Property> BlocksCamera::Properties() {
-    IBlocksController* controller = controller_;
-    const auto read = [controller](auto value) {
-        return [controller, value](HostCall& call) {
-            auto* camera = controller->playerCamera();
-            auto transform = camera ? camera->transform() : engine::Ref<engine::Transform>();
+std::vector<IBlocksAPIObject::Property> PoseProperties(std::function<engine::Ref<engine::Transform>()> transformOf) {
+    const auto read = [transformOf](auto value) {
+        return [transformOf, value](HostCall& call) {
+            auto transform = transformOf();
             if (!transform) {
                 call.Return(nullptr);
                 return;
@@ -356,6 +354,14 @@ std::vector<IBlocksAPIObject::Property> BlocksCamera::Properties() {
         {"up", read([](const engine::Transform& t) { return ToScript(glm::normalize(t.Up())); }), {}},
         {"right", read([](const engine::Transform& t) { return ToScript(glm::normalize(t.Right())); }), {}},
     };
+}
+
+std::vector<IBlocksAPIObject::Property> BlocksCamera::Properties() {
+    IBlocksController* controller = controller_;
+    return PoseProperties([controller] {
+        auto* camera = controller->playerCamera();
+        return camera ? camera->transform() : engine::Ref<engine::Transform>();
+    });
 }
 
 }  // namespace korvan::blocks

@@ -22,6 +22,7 @@ class Material;
 class Renderer;
 }  // namespace korvan::render
 namespace korvan::engine {
+class Transform;
 template <typename T>
 class Ref;
 }
@@ -135,6 +136,11 @@ private:
     SpaceModule* space_;
     bool isPausing_ = false;
 };
+
+// The read-only pose properties of a script object that follows a transform (position, rotation,
+// rotationEuler, forward, up, right), read at every access; each reads null while `transformOf`
+// gives none.
+std::vector<IBlocksAPIObject::Property> PoseProperties(std::function<engine::Ref<engine::Transform>()> transformOf);
 
 // `Camera`: the player camera's pose, read at every access.
 class BlocksCamera final : public IBlocksAPIObject {
