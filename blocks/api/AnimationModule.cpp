@@ -6,6 +6,7 @@
 
 #include "blocks/BlocksException.h"
 #include "blocks/api/BlocksSpot.h"
+#include "blocks/api/ScriptArguments.h"
 #include "blocks/api/ScriptVectors.h"
 #include "blocks/api/SpaceModule.h"
 #include "core/player/PlayerCamera.h"
@@ -68,18 +69,6 @@ bool IsZero(const SpotAnimation::ParameterValue& value) {
 
 std::string TextArgument(const HostCall& call, int index) {
     return call.IsNullOrUndefined(index) ? std::string() : call.String(index);
-}
-
-float NumberArgument(const HostCall& call, int index, const char* what) {
-    const double value = call.Number(index);
-    if (!std::isfinite(value)) throw ScriptThrow(std::string(what) + " takes a number.");
-    return static_cast<float>(value);
-}
-
-Vector3 VectorArgument(const HostCall& call, int index, const char* what) {
-    const auto value = ReadVector3(call.Value(index));
-    if (!value) throw ScriptThrow(std::string(what) + " takes a vector (x, y, z).");
-    return *value;
 }
 
 // Ends a subscription held by `held` (it may belong to the module's disposables).
@@ -629,9 +618,9 @@ std::vector<std::pair<std::string, HostFunction>> SpotAnimation::Members() {
                 const ScriptValue value = call.Value(1);
                 SetParameter(name, value.is_boolean() ? value.get<bool>() : call.Number(1) != 0.0);
             } else if (std::holds_alternative<int>(kind)) {
-                SetParameter(name, static_cast<int>(std::lround(NumberArgument(call, 1, "SetInteger"))));
+                SetParameter(name, static_cast<int>(std::lround(FloatArgument(call, 1, "SetInteger"))));
             } else {
-                SetParameter(name, NumberArgument(call, 1, "SetFloat"));
+                SetParameter(name, FloatArgument(call, 1, "SetFloat"));
             }
         });
     };
@@ -652,14 +641,14 @@ std::vector<std::pair<std::string, HostFunction>> SpotAnimation::Members() {
         {"resume", [this](HostCall&) { Resume(); }},
         {"rewind", [this](HostCall&) { Rewind(); }},
         {"reset", chained([this](HostCall&) { Reset(); })},
-        {"setSpeed", chained([this](HostCall& call) { SetSpeed(NumberArgument(call, 0, "setSpeed")); })},
+        {"setSpeed", chained([this](HostCall& call) { SetSpeed(FloatArgument(call, 0, "setSpeed")); })},
         {"getLength", [this](HostCall& call) { call.ReturnNumber(GetLength(TextArgument(call, 0))); }},
         {"loopType", chained([this](HostCall& call) {
              SetLoopType(call.IsNullOrUndefined(0) ? static_cast<int>(AnimationLoopType::initial)
-                                                   : static_cast<int>(std::lround(NumberArgument(call, 0, "loopType"))));
+                                                   : static_cast<int>(std::lround(FloatArgument(call, 0, "loopType"))));
          })},
         {"setBlendShapeWeight", chained([this](HostCall& call) {
-             SetBlendShapeWeight(TextArgument(call, 0), NumberArgument(call, 1, "setBlendShapeWeight"));
+             SetBlendShapeWeight(TextArgument(call, 0), FloatArgument(call, 1, "setBlendShapeWeight"));
          })},
         {"getBlendShapeWeight", [this](HostCall& call) { call.ReturnNumber(GetBlendShapeWeight(TextArgument(call, 0))); }},
         {"GetFloat", getter(0.0f)},
@@ -676,14 +665,14 @@ std::vector<std::pair<std::string, HostFunction>> SpotAnimation::Members() {
          })},
         {"LookAtPosition",
          chained([this](HostCall& call) { LookAtPosition(VectorArgument(call, 0, "LookAtPosition")); })},
-        {"LookAtSpeed", chained([this](HostCall& call) { LookAtSpeed(NumberArgument(call, 0, "LookAtSpeed")); })},
+        {"LookAtSpeed", chained([this](HostCall& call) { LookAtSpeed(FloatArgument(call, 0, "LookAtSpeed")); })},
         {"LookAtWeights", chained([this](HostCall& call) {
-             LookAtWeights(NumberArgument(call, 0, "LookAtWeights"), NumberArgument(call, 1, "LookAtWeights"),
-                           NumberArgument(call, 2, "LookAtWeights"), NumberArgument(call, 3, "LookAtWeights"));
+             LookAtWeights(FloatArgument(call, 0, "LookAtWeights"), FloatArgument(call, 1, "LookAtWeights"),
+                           FloatArgument(call, 2, "LookAtWeights"), FloatArgument(call, 3, "LookAtWeights"));
          })},
         {"LookAtTriggerAngles", chained([this](HostCall& call) {
-             LookAtTriggerAngles(NumberArgument(call, 0, "LookAtTriggerAngles"),
-                                 NumberArgument(call, 1, "LookAtTriggerAngles"));
+             LookAtTriggerAngles(FloatArgument(call, 0, "LookAtTriggerAngles"),
+                                 FloatArgument(call, 1, "LookAtTriggerAngles"));
          })},
         {"LookAtStop", chained([this](HostCall&) { LookAtStop(); })},
     };
@@ -704,11 +693,11 @@ std::vector<IBlocksAPIObject::Property> SpotAnimation::Properties() {
              SetPausing(value.is_boolean() ? value.get<bool>() : call.Number(0) != 0.0);
          }},
         {"speed", [this](HostCall& call) { call.ReturnNumber(speed()); },
-         [this](HostCall& call) { SetSpeed(NumberArgument(call, 0, "speed")); }},
+         [this](HostCall& call) { SetSpeed(FloatArgument(call, 0, "speed")); }},
         {"time", [this](HostCall& call) { call.ReturnNumber(time()); },
-         [this](HostCall& call) { SetTime(NumberArgument(call, 0, "time")); }},
+         [this](HostCall& call) { SetTime(FloatArgument(call, 0, "time")); }},
         {"timeProgress", [this](HostCall& call) { call.ReturnNumber(timeProgress()); },
-         [this](HostCall& call) { SetTimeProgress(NumberArgument(call, 0, "timeProgress")); }},
+         [this](HostCall& call) { SetTimeProgress(FloatArgument(call, 0, "timeProgress")); }},
         {"length", [this](HostCall& call) { call.ReturnNumber(length()); }, {}},
         {"currentAnimation",
          [this](HostCall& call) {

@@ -12,6 +12,7 @@
 #include "blocks/BlocksSpotAttachmentManager.h"
 #include "blocks/api/AnimationModule.h"
 #include "blocks/api/PhysicsModule.h"
+#include "blocks/api/ScriptArguments.h"
 #include "blocks/api/ScriptVectors.h"
 #include "blocks/api/SpaceModule.h"
 #include "blocks/api/SpotMaterial.h"
@@ -27,12 +28,6 @@
 namespace korvan::blocks {
 namespace {
 
-Vector3 VectorArgument(const HostCall& call, int index, const char* what) {
-    const auto value = ReadVector3(call.Value(index));
-    if (!value) throw ScriptThrow(std::string(what) + " takes a vector (x, y, z).");
-    return *value;
-}
-
 Quaternion QuaternionArgument(const HostCall& call, int index, const char* what) {
     const auto value = ReadQuaternion(call.Value(index));
     if (!value) throw ScriptThrow(std::string(what) + " takes a rotation (x, y, z, w).");
@@ -45,13 +40,6 @@ double SecondsArgument(const HostCall& call, int index, double fallback) {
     const double seconds = call.Number(index);
     if (!std::isfinite(seconds)) throw ScriptThrow("The duration takes a number of seconds.");
     return seconds;
-}
-
-bool BoolArgument(const HostCall& call, int index) {
-    const ScriptValue value = call.Value(index);
-    if (value.is_boolean()) return value.get<bool>();
-    if (value.is_number()) return value.get<double>() != 0.0;
-    return !value.is_null() && !(value.is_string() && value.get_ref<const std::string&>().empty());
 }
 
 AttachType AttachTypeArgument(const HostCall& call, int index) {

@@ -8,6 +8,7 @@
 #include "blocks/api/BlocksSpot.h"
 #include "blocks/api/InteractionModule.h"
 #include "blocks/api/Modules.h"
+#include "blocks/api/ScriptArguments.h"
 #include "blocks/api/ScriptVectors.h"
 #include "blocks/api/SpaceModule.h"
 #include "core/space/SpaceModel.h"
@@ -20,25 +21,6 @@
 
 namespace korvan::blocks {
 namespace {
-
-bool BoolArgument(const HostCall& call, int index) {
-    const ScriptValue value = call.Value(index);
-    if (value.is_boolean()) return value.get<bool>();
-    if (value.is_number()) return value.get<double>() != 0.0;
-    return !value.is_null() && !(value.is_string() && value.get_ref<const std::string&>().empty());
-}
-
-float NumberArgument(const HostCall& call, int index, const char* what) {
-    const double value = call.Number(index);
-    if (!std::isfinite(value)) throw ScriptThrow(std::string(what) + " takes a number.");
-    return static_cast<float>(value);
-}
-
-Vector3 VectorArgument(const HostCall& call, int index, const char* what) {
-    const auto value = ReadVector3(call.Value(index));
-    if (!value) throw ScriptThrow(std::string(what) + " takes a vector (x, y, z).");
-    return *value;
-}
 
 // The colliders of one kind on `root` and below, inactive objects included, parents first.
 template <class T>
@@ -357,7 +339,7 @@ std::vector<IBlocksAPIObject::Property> SpotPhysics::Properties() {
     };
     const auto number = [this](const char* name, float (SpotPhysics::*get)() const, void (SpotPhysics::*set)(float)) {
         return Property{name, [this, get](HostCall& call) { call.ReturnNumber((this->*get)()); },
-                        [this, set, name](HostCall& call) { (this->*set)(NumberArgument(call, 0, name)); }};
+                        [this, set, name](HostCall& call) { (this->*set)(FloatArgument(call, 0, name)); }};
     };
     const auto vector = [this](const char* name, Vector3 (SpotPhysics::*get)() const,
                                void (SpotPhysics::*set)(const Vector3&)) {
