@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "blocks/api/PhysicsModule.h"
+#include "blocks/api/ScriptArguments.h"
 #include "blocks/api/ScriptVectors.h"
 #include "blocks/api/SpaceModule.h"
 #include "core/input/ISpaceInputModel.h"
@@ -18,13 +19,6 @@ namespace {
 
 using ObjectPtr = std::shared_ptr<IBlocksAPIObject>;
 using Handler = BlocksEngineAction<ObjectPtr>;
-
-bool BoolArgument(const HostCall& call, int index) {
-    const ScriptValue value = call.Value(index);
-    if (value.is_boolean()) return value.get<bool>();
-    if (value.is_number()) return value.get<double>() != 0.0;
-    return !value.is_null() && !(value.is_string() && value.get_ref<const std::string&>().empty());
-}
 
 // A function becomes the calling engine's handler; null or nothing removes it.
 void SetHandler(Handler& slot, const HostCall& call, const char* what) {
