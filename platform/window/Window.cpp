@@ -103,6 +103,16 @@ public:
             picture_.assign(static_cast<size_t>(width) * height, 0);
         }
         const auto& pixels = screen.Pixels();
+        if (width == sw && height == sh) {
+            // Unscaled: each pixel is only turned the right way up and repacked.
+            for (int y = 0; y < height; ++y) {
+                const Color32* row = &pixels[static_cast<size_t>(sh - 1 - y) * sw];
+                uint32_t* out = &picture_[static_cast<size_t>(y) * width];
+                for (int x = 0; x < width; ++x)
+                    out[x] = 0xFF000000u | uint32_t{row[x].r} << 16 | uint32_t{row[x].g} << 8 | row[x].b;
+            }
+            return picture_;
+        }
         for (int y = 0; y < height; ++y) {
             std::fill(accumulated_.begin(), accumulated_.end(), 0u);
             for (int k = 0; k < rows_.count[y]; ++k) {

@@ -320,6 +320,17 @@ TEST_F(WindowTest, TheSurfaceHoldsTheScaledScreenLetterboxedAfterAResize) {
     Mouse(SDL_MOUSEBUTTONDOWN, 50, 200);  // in a bar: no finger
     Frame();
     EXPECT_EQ(Input::TouchCount(), 0);
+
+    // At the screen's own size every pixel shows as it is, rows from the top.
+    SDL_SetWindowSize(SDL_GetWindowFromID(window->Id()), kScreenWidth, kScreenHeight);
+    window->Present(screen);
+    ASSERT_EQ(Surface()->w, kScreenWidth);
+    EXPECT_FLOAT_EQ(window->Scale(), 1.0f);
+    const int striped = kScreenHeight - 1 - 650;
+    EXPECT_EQ(Shown(0, striped), Color32(0, 0, 0, 255));
+    EXPECT_EQ(Shown(1, striped), Color32(255, 0, 0, 255));
+    EXPECT_EQ(Shown(kScreenWidth - 1, kScreenHeight - 1), Color32(255, 255, 255, 255));
+    EXPECT_EQ(Shown(kScreenWidth - 1, 0), Color32(0, 255, 0, 255));
 }
 
 TEST_F(WindowTest, TheWindowFitsTheDesktopAndFollowsATurnedScreen) {
