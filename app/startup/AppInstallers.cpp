@@ -1,8 +1,10 @@
 #include "app/startup/AppInstallers.h"
 
-#include "backend/seams/Analytics.h"
+#include "app/actions/AppActionHandlersInstaller.h"
 #include "app/commands/AppShellServicesInstaller.h"
 #include "app/device/AppDeviceServicesInstaller.h"
+#include "app/links/AppDeepLinkRouteLog.h"
+#include "app/settings/AppRuntimeSettingsController.h"
 #include "app/startup/Bootstrap.h"
 #include "app/ui/AppImmersiveModeController.h"
 #include "app/update/AppUpdateController.h"
@@ -10,9 +12,11 @@
 #include "backend/http/BackendSettings.h"
 #include "backend/installers/BackendAppBackendInstaller.h"
 #include "backend/pincodes/IProtectedSpacePincodeInputProviderManager.h"
+#include "backend/seams/Analytics.h"
 #include "backend/service/AppBackendInstaller.h"
 #include "backend/service/AppBackendSettings.h"
 #include "backend/service/BackendInstaller.h"
+#include "core/actions/ActionHandlerManagers.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Log.h"
 
@@ -57,6 +61,15 @@ void AppProjectInstaller::InstallBindings() {
     container.Bind<CanvasScalerByScreenDPISettings>().FromInstance(
         std::const_pointer_cast<CanvasScalerByScreenDPISettings>(settings_->CanvasScaling));
     container.Bind<HomePageSettings>().FromInstance(std::const_pointer_cast<HomePageSettings>(settings_->HomePage));
+    container.Bind<AppUsageStatsSettings>().FromInstance(settings_->UsageStats);
+    container.Bind<AppUserEngagementSettings>().FromInstance(settings_->UserEngagement);
+    container.Bind<AppDownloadsSettings>().FromInstance(settings_->Downloads);
+    container.Bind<UserStorySettings>().FromInstance(settings_->UserStories);
+    container.Bind<UserProfileSettings>().FromInstance(settings_->UserProfile);
+
+    // The content's actions reach the app through these slots.
+    container.Bind<IOpenUrlActionHandlerManager>().To<OpenUrlActionHandlerManager>().AsSingle().IfNotBound();
+    container.Bind<IQuestionActionHandlerManager>().To<QuestionActionHandlerManager>().AsSingle().IfNotBound();
 
     // The app shell's services, then the backend's app state that builds on them.
     Install<AppShellServicesInstaller>(settings_->DebugConsoleEnabled);
@@ -69,14 +82,18 @@ void AppInstaller::InstallBindings() {
     auto& container = Container();
     container.Bind<AppNavigationBar>().AsSingle().NonLazy();
     container.Bind<AppNavigationBarController>().AsSingle().NonLazy();
+    container.Bind<AppRuntimeSettingsController>().AsSingle().NonLazy();
     container.Bind<AppSectionController>().AsSingle().NonLazy();
     container.Bind<AppUpdateController>().AsSingle().NonLazy();
+    Install<AppActionHandlersInstaller>();
     container.Bind<AppImmersiveModeController>().AsSingle().NonLazy();
     container.Bind<PhysicalDragThresholdManager>().AsSingle().NonLazy();
 }
 
 void AppSceneInstaller::InstallBindings() {
     Install<AppPagesInstaller>(settings_->Pages, settings_->FeedPages, pageCanvas_, missingReported_);
+    // Links are taken once the main scene runs; one that came earlier waits for it.
+    if (mainScene_) Container().Bind<AppDeepLinkRouteLog>().AsSingle().NonLazy();
 }
 
 }  // namespace korvan::app

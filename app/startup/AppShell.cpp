@@ -287,7 +287,7 @@ class AppShell::Impl : public std::enable_shared_from_this<AppShell::Impl> {
 public:
     explicit Impl(std::shared_ptr<const AppSettings> settings) : settings_(std::move(settings)) {}
 
-    void BuildScene(engine::Scene) {
+    void BuildScene(engine::Scene scene) {
         auto project = di::ProjectContext::Instance().Container();
         auto context = std::make_shared<di::SceneContext>(project);
         auto holder = engine::GameObject::Create("SceneContext");
@@ -308,7 +308,8 @@ public:
         BuildDebugPage(*settings_, *project);
         BuildLoadingPage(content, *settings_);
 
-        context->Installers().push_back(std::make_shared<AppSceneInstaller>(settings_, content.pageCanvas, missingReported_));
+        context->Installers().push_back(std::make_shared<AppSceneInstaller>(
+            settings_, content.pageCanvas, missingReported_, scene.BuildIndex() == Bootstrap::kMainSceneIndex));
         context->Install();
         for (auto* component : content.injected) context->Container()->Inject(*component);
         // Initialised once the scene is loaded and active, as start-up expects of its services:

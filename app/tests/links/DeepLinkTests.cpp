@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/links/AppDeepLinkRouteLog.h"
 #include "app/links/DeepLinkUtility.h"
 #include "app/tests/AppTestSupport.h"
 #include "backend/http/NoInternetConnectionException.h"
 #include "backend/http/WebRequestErrorException.h"
 #include "backend/tests/endpoints/EndpointSupport.h"
 #include "backend/tests/http/BackendTestSupport.h"
+#include "platform/engine/Log.h"
 #include "platform/native/Native.h"
 
 namespace korvan::app {
@@ -129,6 +131,90 @@ TEST_F(DynamicLinkTest, ATriggeredLinkArrivesThroughTheLinkActivation) {
     DeepLinkUtility::TriggerDeepLink("korvan://?uuid=1");
     runtime_.Tick();
     EXPECT_EQ(heard, (std::vector<std::string>{"korvan://?uuid=1"}));
+}
+
+TEST(AppDeepLinkRouteLog, ARouteIsTheEventTheActionOrAnIdentifier) {
+    const std::string id = backendtests::kA.ToString();
+    struct Case {
+        std::string link;
+        std::optional<DeepLinkRoute> route;
+    };
+    const std::vector<Case> cases = {
+        {"korvan://?event=space&uuid=" + id, DeepLinkRoute{"space", id, ""}},
+        {"korvan://?action=section&s=search", DeepLinkRoute{"section", "", ""}},
+        {"korvan://?event=&action=user&id=" + id, DeepLinkRoute{"user", id, ""}},
+        {"korvan://?event=Space&action=space", DeepLinkRoute{"Space", "", ""}},  // a name as written
+        {"korvan://?custom_data=" + id + "&type=company", DeepLinkRoute{"custom_data", id, "company"}},
+        {"korvan://?custom_data=" + id, DeepLinkRoute{"custom_data", id, ""}},
+        {"korvan://?uuid=" + id, std::nullopt},
+        {"korvan://", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const auto route = AppDeepLinkRouteLog::RouteOf(LinkActivation{c.link});
+        ASSERT_EQ(route.has_value(), c.route.has_value());
+        if (!route) continue;
+        EXPECT_EQ(route->name, c.route->name);
+        EXPECT_EQ(route->identifier, c.route->identifier);
+        EXPECT_EQ(route->type, c.route->type);
+    }
+}
+
+TEST_F(DynamicLinkTest, TheIntakeLogsTheRouteOfEveryLinkAndResolvesShortLinksFirst) {
+    std::vector<std::string> lines;
+    auto log = Log::OnMessage([&](const LogMessage& m) {
+        if (m.text.starts_with("link: ")) lines.push_back(m.text);
+    });
+    const std::string id = backendtests::kA.ToString();
+    // The link the app was opened with waits for the intake.
+    native::Native::Links().Activate("korvan://?event=space&uuid=" + id + "&navbehaviour=2&oobCode=SECRET");
+    runtime_.Tick();
+    AppDeepLinkRouteLog intake;
+    intake.Initialize();
+    runtime_.Tick();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "link: korvan:// asks for route \"space\" for identifier " + id +
+                            " (navigation: keep the pages; detail page: shown), which the app does not open yet");
+
+    // A short link of another host's page: the redirect's target arrives as a new activation.
+    const std::string target = "http://localhost:" + std::to_string(server_.Port()) + "/s?custom_data=" + id +
+                               "&type=space&skip_page=1";
+    server_.On("GET", "/short").Header("Location", target).Reply(302);
+    server_.On("GET", "/s").Reply(200, "<html></html>", "text/html");
+    server_.On("GET", "/page").Reply(200, "<html></html>", "text/html");
+    lines.clear();
+    native::Native::Links().Activate(server_.Url("/short?utm=1"));
+    ASSERT_TRUE(RunUntil([&] { return lines.size() >= 3; }));
+    EXPECT_EQ(lines[0], "link: resolving the short link " + server_.Url("/short"));
+    EXPECT_EQ(lines[1], "link: the short link " + server_.Url("/short") + " leads to http://localhost:" +
+                            std::to_string(server_.Port()) + "/s");
+    EXPECT_EQ(lines[2], "link: http://localhost:" + std::to_string(server_.Port()) + "/s asks for route \"custom_data\" for space " +
+                            id + " (navigation: unassigned, reset to home; detail page: skipped), which the app does not open yet");
+
+    // A short link that leads to no link of the app is not resolved again, and a link without a
+    // route says so.
+    lines.clear();
+    native::Native::Links().Activate(server_.Url("/page"));
+    ASSERT_TRUE(RunUntil([&] { return lines.size() >= 2; }));
+    for (int i = 0; i < 5; ++i) runtime_.Tick();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("leads to no link of the app"), std::string::npos) << lines[1];
+    EXPECT_EQ(server_.Requests("GET", "/page").size(), 1u);
+    lines.clear();
+    native::Native::Links().Activate("korvan://?uuid=" + id);
+    runtime_.Tick();
+    EXPECT_EQ(lines, (std::vector<std::string>{"link: korvan:// names no route"}));
+
+    // Once disposed the intake takes no more links: the next listener hears the one it left.
+    intake.Dispose();
+    lines.clear();
+    native::Native::Links().Activate("korvan://?event=space");
+    runtime_.Tick();
+    EXPECT_TRUE(lines.empty());
+    std::vector<std::string> heard;
+    auto listening = native::Native::Links().Listen([&](const LinkActivation& link) { heard.push_back(link.Url); });
+    runtime_.Tick();
+    EXPECT_EQ(heard, (std::vector<std::string>{"korvan://?event=space"}));
 }
 
 }  // namespace

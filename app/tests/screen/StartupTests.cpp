@@ -5,11 +5,15 @@
 
 #include <cmath>
 
+#include "app/actions/AppOpenURLHandler.h"
+#include "app/actions/AppQuestionsHandler.h"
 #include "app/loading/LoadingPage.h"
 #include "app/sections/AppNavigationBar.h"
 #include "app/tests/screen/ShellOnScreen.h"
+#include "core/actions/ActionHandlerManagers.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
+#include "platform/native/Native.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 
@@ -167,6 +171,28 @@ TEST(Startup, OffThePhonesTheRefusedVersionCallStillStartsTheAppAndWarningsStayL
                             [](const std::string& w) { return w.find("missing the required templates") != std::string::npos; }),
               1);
     Log::SetMinimumLevel(LogLevel::Info);
+}
+
+TEST(Startup, TheAppTakesLinksInTheMainSceneFetchesRuntimeSettingsAndHandlesContentActions) {
+    ShellOnScreen app;
+    std::vector<std::string> links;
+    auto log = Log::OnMessage([&](const LogMessage& m) {
+        if (m.text.starts_with("link: ")) links.push_back(m.text);
+    });
+    // The link the app is opened with waits for the main scene.
+    native::Native::Links().Activate("korvan://?event=section&s=search");
+    app.Start();
+    app.runtime.TickSeconds(1.0);
+    EXPECT_TRUE(links.empty());
+    ASSERT_TRUE(app.ReleaseAndWaitForMainScene());
+    ASSERT_TRUE(app.runtime.RunUntil([&] { return !links.empty(); }, 100));
+    EXPECT_NE(links[0].find("asks for route \"section\""), std::string::npos) << links[0];
+
+    // The feeds' first refresh fetches the runtime settings; the content's actions reach the app.
+    ASSERT_TRUE(app.runtime.RunUntil([&] { return !app.server.Requests("GET", "/api/v2/AppSettings").empty(); }, 500));
+    const auto project = app.shell->Project();
+    EXPECT_TRUE(std::dynamic_pointer_cast<AppOpenURLHandler>(project->Resolve<IOpenUrlActionHandlerManager>()->Handler()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<AppQuestionsHandler>(project->Resolve<IQuestionActionHandlerManager>()->Handler()));
 }
 
 TEST(Startup, TheDeviceIsATabletOnlyAsAHandheldOfSevenInchesOrMore) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/sections/AppNavigationBar.h"
+#include "platform/engine/Log.h"
 #include "platform/render/DecodedImage.h"
 #include "tools/korvan/AppCommand.h"
 #include "tools/korvan/KorvanCommand.h"
@@ -132,6 +133,18 @@ TEST_F(AppCommandTest, AFreshStartShowsHomeActiveATapOnSettingsMakesSettingsActi
     EXPECT_EQ(ActivePixelsPerFifth(Screenshot("back.png", {"--tap", "756,2280,2.5", "--back", "3"})), homeCounts);
     // A tap above the bar, on the section's own page, chooses nothing.
     EXPECT_EQ(ActivePixelsPerFifth(Screenshot("above.png", {"--tap", "756,1200,2.5"})), homeCounts);
+}
+
+TEST_F(AppCommandTest, TheLinkTheAppIsOpenedWithReachesItsRoute) {
+    std::vector<std::string> routes;
+    auto log = Log::OnMessage([&](const LogMessage& m) {
+        if (m.text.starts_with("link: ")) routes.push_back(m.text);
+    });
+    Screenshot("linked.png", {"--after", "1", "--link",
+                              "korvan://?event=space&uuid=aaaaaaaa-0000-4000-8000-00000000000a&navbehaviour=1"});
+    ASSERT_EQ(routes.size(), 1u);
+    EXPECT_THAT(routes[0], HasSubstr("route \"space\" for identifier aaaaaaaa-0000-4000-8000-00000000000a "
+                                     "(navigation: reset to home; detail page: shown)"));
 }
 
 TEST_F(AppCommandTest, AScreenshotThatCannotBeWrittenExitsOne) {
