@@ -1,8 +1,17 @@
 // Importing glTF files into scene objects (parse, textures, meshes, materials, objects) beside
 // tinygltf's own load of the same file: the largest sample (when the samples are present) and a
 // generated grid of 100,000 triangles with normals and uvs.
+//
+// Both sides run on a heap that keeps what earlier iterations freed (see main): glibc otherwise
+// gives the top of its heap back to the system once the free space there passes a threshold it
+// derives from earlier large blocks. The bare load stays below it; an import, which holds the
+// file's buffers and the meshes made from them at once, passes it, and every iteration would then
+// time the kernel faulting in fresh zeroed pages for all it allocates rather than the import.
 
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -132,4 +141,15 @@ BENCHMARK(BM_GltfImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Freed blocks up to 32 MB stay in the heap, and the heap is never trimmed between iterations.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -240,9 +240,9 @@ AccessorView CheckedView(const tinygltf::Model& model, int accessor, int compone
     return view;
 }
 
-// The accessor's elements converted by `Convert` (given N floats), as a forward range: a vector
-// built from it is allocated once and written once, with no zero-filling first.
-template <typename T, int N, typename Convert, bool Float>
+// The accessor's elements converted by `Convert` (given N floats read with At), as a forward
+// range: a vector built from it is allocated once and written once, with no zero-filling first.
+template <typename T, int N, typename Convert>
 class ElementIterator {
 public:
     using iterator_category = std::forward_iterator_tag;
@@ -254,11 +254,7 @@ public:
     ElementIterator(const AccessorView* view, std::size_t index) : view_(view), index_(index) {}
     T operator*() const {
         float element[N];
-        if constexpr (Float) {
-            std::memcpy(element, view_->data + index_ * view_->stride, sizeof(element));
-        } else {
-            for (int c = 0; c < N; ++c) element[c] = At(*view_, index_, c);
-        }
+        for (int c = 0; c < N; ++c) element[c] = At(*view_, index_, c);
         return Convert{}(element);
     }
     ElementIterator& operator++() {
@@ -280,24 +276,53 @@ private:
     std::size_t index_;
 };
 
-// Positions, normals and deltas in the engine's frame.
-struct Mirrored {
-    Vector3 operator()(const float* v) const { return {-v[0], v[1], v[2]}; }
-};
-// Texture coordinates with v running upwards.
-struct FlippedV {
-    Vector2 operator()(const float* v) const { return {v[0], 1.0f - v[1]}; }
-};
+// ---- float and index data, a block at a time ----
+//
+// Float elements and indices are converted into a small buffer on the stack and appended from
+// there: a mesh array is allocated once, never zero-filled, and written once. Tightly packed
+// floats and 32-bit indices are converted four lanes at a time.
 
-// Appends the accessor's elements to `into`, allocating at most once.
-template <typename T, int N, typename Convert>
-void AppendElements(std::vector<T>& into, const AccessorView& view) {
-    if (view.data && view.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
-        using It = ElementIterator<T, N, Convert, true>;
-        into.insert(into.end(), It(&view, 0), It(&view, view.count));
-    } else {
-        using It = ElementIterator<T, N, Convert, false>;
-        into.insert(into.end(), It(&view, 0), It(&view, view.count));
+typedef std::uint32_t Lanes __attribute__((vector_size(16)));
+typedef std::int32_t SignedLanes __attribute__((vector_size(16)));
+typedef float FloatLanes __attribute__((vector_size(16)));
+constexpr std::uint32_t kSignBit = 0x80000000u;
+
+Lanes LoadLanes(const unsigned char* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
+void StoreLanes(void* p, Lanes v) { std::memcpy(p, &v, sizeof(v)); }
+FloatLanes AsFloats(Lanes v) {
+    FloatLanes f;
+    std::memcpy(&f, &v, sizeof(f));
+    return f;
+}
+template <typename From>
+Lanes AsLanes(From f) {
+    Lanes v;
+    std::memcpy(&v, &f, sizeof(v));
+    return v;
+}
+SignedLanes AsSigned(Lanes v) {
+    SignedLanes s;
+    std::memcpy(&s, &v, sizeof(s));
+    return s;
+}
+
+// Appends `count` elements to `into`, made by fill(block, first, n) into a block of at most
+// kBlockBytes: 256 vertices, 384 uvs or 256 triangles (n stays a multiple of 3 for triangles).
+constexpr std::size_t kBlockBytes = 3072;
+
+template <typename T, typename Fill>
+void AppendBlocks(std::vector<T>& into, std::size_t count, Fill&& fill) {
+    constexpr std::size_t kBlock = kBlockBytes / sizeof(T);
+    if (into.capacity() - into.size() < count) into.reserve(into.size() + std::max(into.size(), count));
+    T block[kBlock];
+    for (std::size_t first = 0; first < count; first += kBlock) {
+        const std::size_t n = std::min(kBlock, count - first);
+        fill(block, first, n);
+        into.insert(into.end(), block, block + n);
     }
 }
 
@@ -323,36 +348,134 @@ struct VertexBox {
     }
 };
 
-// Appends the positions of `view` in the engine's frame to `into` and adds them to `box`: packed
-// floats are mirrored and measured in one pass.
+static_assert(sizeof(Vector3) == 3 * sizeof(float) && sizeof(Vector2) == 2 * sizeof(float), "vectors are packed floats");
+
+// Writes the `n` float triples at `p`, `stride` bytes apart, to `out` in the engine's frame (x
+// mirrored); when Measure, also takes them into `box`.
+template <bool Measure>
+void MirrorFloats(const unsigned char* p, std::size_t stride, Vector3* out, std::size_t n, VertexBox* box) {
+    if (n == 0) return;
+    auto mirrored = [p, stride](std::size_t i) {
+        float e[3];
+        std::memcpy(e, p + i * stride, sizeof(e));
+        return Vector3(-e[0], e[1], e[2]);
+    };
+    if (Measure && !box->started) {
+        box->min = box->max = mirrored(0);
+        box->started = true;
+    }
+    Vector3 low = Measure ? box->min : Vector3(0.0f), high = Measure ? box->max : Vector3(0.0f);
+    std::size_t i = 0;
+    if (stride == sizeof(Vector3)) {
+        // Four vertices in three lanes: x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3.
+        const Lanes sign0 = {kSignBit, 0, 0, kSignBit}, sign1 = {0, 0, kSignBit, 0}, sign2 = {0, kSignBit, 0, 0};
+        FloatLanes low0 = {low.x, low.y, low.z, low.x}, low1 = {low.y, low.z, low.x, low.y},
+                   low2 = {low.z, low.x, low.y, low.z};
+        FloatLanes high0 = {high.x, high.y, high.z, high.x}, high1 = {high.y, high.z, high.x, high.y},
+                   high2 = {high.z, high.x, high.y, high.z};
+        auto* to = reinterpret_cast<unsigned char*>(out);
+        for (; i + 4 <= n; i += 4) {
+            const unsigned char* from = p + i * sizeof(Vector3);
+            const Lanes a = LoadLanes(from) ^ sign0, b = LoadLanes(from + 16) ^ sign1, c = LoadLanes(from + 32) ^ sign2;
+            if constexpr (Measure) {
+                // As glm::min and glm::max choose: the new value only when it is beyond.
+                const FloatLanes fa = AsFloats(a), fb = AsFloats(b), fc = AsFloats(c);
+                low0 = fa < low0 ? fa : low0;
+                low1 = fb < low1 ? fb : low1;
+                low2 = fc < low2 ? fc : low2;
+                high0 = fa > high0 ? fa : high0;
+                high1 = fb > high1 ? fb : high1;
+                high2 = fc > high2 ? fc : high2;
+            }
+            StoreLanes(to + i * sizeof(Vector3), a);
+            StoreLanes(to + i * sizeof(Vector3) + 16, b);
+            StoreLanes(to + i * sizeof(Vector3) + 32, c);
+        }
+        if constexpr (Measure) {
+            auto lower = [](float a, float b) { return b < a ? b : a; };
+            auto higher = [](float a, float b) { return b > a ? b : a; };
+            low = {lower(lower(lower(low0[0], low0[3]), low1[2]), low2[1]),
+                   lower(lower(lower(low0[1], low1[0]), low1[3]), low2[2]),
+                   lower(lower(lower(low0[2], low1[1]), low2[0]), low2[3])};
+            high = {higher(higher(higher(high0[0], high0[3]), high1[2]), high2[1]),
+                    higher(higher(higher(high0[1], high1[0]), high1[3]), high2[2]),
+                    higher(higher(higher(high0[2], high1[1]), high2[0]), high2[3])};
+        }
+    }
+    for (; i < n; ++i) {
+        const Vector3 v = mirrored(i);
+        out[i] = v;
+        if constexpr (Measure) {
+            low = glm::min(low, v);
+            high = glm::max(high, v);
+        }
+    }
+    if constexpr (Measure) {
+        box->min = low;
+        box->max = high;
+    }
+}
+
+// Writes the `n` float pairs at `p`, `stride` bytes apart, to `out` with v running upwards.
+void FlipFloats(const unsigned char* p, std::size_t stride, Vector2* out, std::size_t n) {
+    std::size_t i = 0;
+    if (stride == sizeof(Vector2)) {
+        // Two uvs in a lane: u0 v0 u1 v1.
+        const Lanes us = {~0u, 0, ~0u, 0};
+        const FloatLanes ones = {1.0f, 1.0f, 1.0f, 1.0f};
+        auto* to = reinterpret_cast<unsigned char*>(out);
+        for (; i + 2 <= n; i += 2) {
+            const Lanes uv = LoadLanes(p + i * sizeof(Vector2));
+            StoreLanes(to + i * sizeof(Vector2), (uv & us) | (AsLanes(ones - AsFloats(uv)) & ~us));
+        }
+    }
+    for (; i < n; ++i) {
+        float e[2];
+        std::memcpy(e, p + i * stride, sizeof(e));
+        out[i] = {e[0], 1.0f - e[1]};
+    }
+}
+
+// Positions, normals and deltas in the engine's frame.
+struct Mirrored {
+    Vector3 operator()(const float* v) const { return {-v[0], v[1], v[2]}; }
+    static void Floats(const unsigned char* p, std::size_t stride, Vector3* out, std::size_t n) {
+        MirrorFloats<false>(p, stride, out, n, nullptr);
+    }
+};
+// Texture coordinates with v running upwards.
+struct FlippedV {
+    Vector2 operator()(const float* v) const { return {v[0], 1.0f - v[1]}; }
+    static void Floats(const unsigned char* p, std::size_t stride, Vector2* out, std::size_t n) {
+        FlipFloats(p, stride, out, n);
+    }
+};
+
+// Appends the accessor's elements to `into`, allocating at most once.
+template <typename T, int N, typename Convert>
+void AppendElements(std::vector<T>& into, const AccessorView& view) {
+    if (view.data && view.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
+        AppendBlocks(into, view.count, [&view](T* block, std::size_t first, std::size_t n) {
+            Convert::Floats(view.data + first * view.stride, view.stride, block, n);
+        });
+    } else {
+        using It = ElementIterator<T, N, Convert>;
+        into.insert(into.end(), It(&view, 0), It(&view, view.count));
+    }
+}
+
+// Appends the positions of `view` in the engine's frame to `into` and adds them to `box`: floats
+// are mirrored and measured in one pass.
 void AppendPositions(std::vector<Vector3>& into, const AccessorView& view, VertexBox& box) {
-    const std::size_t start = into.size();
     if (!view.data || view.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) {
+        const std::size_t start = into.size();
         AppendElements<Vector3, 3, Mirrored>(into, view);
         box.Add(into.data() + start, view.count);
         return;
     }
-    into.resize(start + view.count);
-    if (view.count == 0) return;
-    Vector3* out = into.data() + start;
-    const unsigned char* p = view.data;
-    float first[3];
-    std::memcpy(first, p, sizeof(first));
-    if (!box.started) {
-        box.min = box.max = Mirrored{}(first);
-        box.started = true;
-    }
-    Vector3 low = box.min, high = box.max;
-    for (std::size_t i = 0; i < view.count; ++i, p += view.stride) {
-        float element[3];
-        std::memcpy(element, p, sizeof(element));
-        const Vector3 v = Mirrored{}(element);
-        out[i] = v;
-        low = glm::min(low, v);
-        high = glm::max(high, v);
-    }
-    box.min = low;
-    box.max = high;
+    AppendBlocks(into, view.count, [&](Vector3* block, std::size_t first, std::size_t n) {
+        MirrorFloats<true>(view.data + first * view.stride, view.stride, block, n, &box);
+    });
 }
 
 std::vector<float> ReadFloats(const tinygltf::Model& model, int accessor, int components, const char* what) {
@@ -494,6 +617,66 @@ std::vector<int> Triangles(const std::vector<std::uint32_t>& indices, int mode, 
     return out;
 }
 
+// Writes the `n` indices (a multiple of 3) at `p`, `stride` bytes apart, to `out` as engine
+// triangles offset by `base` (a b c becomes a c b), and raises `largest` to the largest index read.
+// Offsets wrap as unsigned sums do: an index too large for the mesh fails on `largest` anyway.
+template <typename Index>
+void TriangleIndices(const unsigned char* p, std::size_t stride, int* out, std::size_t n, int base,
+                     std::uint32_t& largest) {
+    const std::uint32_t offset = static_cast<std::uint32_t>(base);
+    std::uint32_t high = largest;
+    std::size_t i = 0;
+    if constexpr (sizeof(Index) == 4) {
+        if (stride == 4) {
+            // Four triangles in three lanes: a0 b0 c0 a1 | b1 c1 a2 b2 | c2 a3 b3 c3, written as
+            // a0 c0 b0 a1 | c1 b1 a2 c2 | b2 a3 c3 b3.
+            // The largest index is kept in three independent lanes, with the sign bit flipped so
+            // that a signed comparison (the one every vector unit has) orders them as unsigned.
+            const Lanes offsets = {offset, offset, offset, offset};
+            const Lanes firstThree = {~0u, ~0u, ~0u, 0}, firstOne = {~0u, 0, 0, 0};
+            const Lanes flip = {kSignBit, kSignBit, kSignBit, kSignBit};
+            SignedLanes topA = AsSigned(Lanes{high, high, high, high} ^ flip), topB = topA, topC = topA;
+            for (; i + 12 <= n; i += 12) {
+                const unsigned char* from = p + i * 4;
+                const Lanes a = LoadLanes(from), b = LoadLanes(from + 16), c = LoadLanes(from + 32);
+                const SignedLanes orderedA = AsSigned(a ^ flip), orderedB = AsSigned(b ^ flip), orderedC = AsSigned(c ^ flip);
+                topA = orderedA > topA ? orderedA : topA;
+                topB = orderedB > topB ? orderedB : topB;
+                topC = orderedC > topC ? orderedC : topC;
+                StoreLanes(out + i, __builtin_shufflevector(a, a, 0, 2, 1, 3) + offsets);
+                StoreLanes(out + i + 4, ((__builtin_shufflevector(b, b, 1, 0, 2, 2) & firstThree) |
+                                         (__builtin_shufflevector(c, c, 0, 0, 0, 0) & ~firstThree)) +
+                                            offsets);
+                StoreLanes(out + i + 8, ((__builtin_shufflevector(b, b, 3, 3, 3, 3) & firstOne) |
+                                         (__builtin_shufflevector(c, c, 1, 1, 3, 2) & ~firstOne)) +
+                                            offsets);
+            }
+            topA = topB > topA ? topB : topA;
+            topA = topC > topA ? topC : topA;
+            const Lanes top = AsLanes(topA) ^ flip;
+            high = std::max(std::max(top[0], top[1]), std::max(top[2], top[3]));
+        }
+    }
+    auto triangles = [&](std::size_t step) {
+        auto read = [p, step](std::size_t k) {
+            Index index;
+            std::memcpy(&index, p + k * step, sizeof(Index));
+            return static_cast<std::uint32_t>(index);
+        };
+        for (; i < n; i += 3) {
+            const std::uint32_t a = read(i), b = read(i + 1), c = read(i + 2);
+            high = std::max(high, std::max(a, std::max(b, c)));
+            out[i] = static_cast<int>(offset + a);
+            out[i + 1] = static_cast<int>(offset + c);
+            out[i + 2] = static_cast<int>(offset + b);
+        }
+    };
+    // Packed indices with the step known to the compiler.
+    if (stride == sizeof(Index)) triangles(sizeof(Index));
+    else triangles(stride);
+    largest = high;
+}
+
 // The triangle list of index accessor `view` over `vertexCount` vertices, offset by `base` and in
 // the engine's winding (a b c becomes a c b), appended in one pass. Every index is checked,
 // trailing ones that make no triangle too; `fail` is called (and must throw) for one out of range.
@@ -507,33 +690,21 @@ int AppendTriangleList(std::vector<int>& into, const AccessorView& view, std::si
         into.resize(start + kept, base);
         return kept > 0 ? base : base - 1;
     }
-    into.resize(start + kept);
-    int* out = into.data() + start;
     std::uint32_t largest = 0;
-    auto append = [&]<typename Index, bool Packed>() {
-        const unsigned char* p = view.data;
-        const std::size_t stride = Packed ? sizeof(Index) : view.stride;
-        auto read = [stride, &p](std::size_t i) {
+    auto append = [&]<typename Index>() {
+        AppendBlocks(into, kept, [&](int* block, std::size_t first, std::size_t n) {
+            TriangleIndices<Index>(view.data + first * view.stride, view.stride, block, n, base, largest);
+        });
+        for (std::size_t i = kept; i < view.count; ++i) {
             Index index;
-            std::memcpy(&index, p + i * stride, sizeof(Index));
-            return static_cast<std::uint32_t>(index);
-        };
-        std::uint32_t high = 0;
-        for (std::size_t i = 0; i < kept; i += 3) {
-            const std::uint32_t a = read(i), b = read(i + 1), c = read(i + 2);
-            high = std::max({high, a, b, c});
-            out[i] = base + static_cast<int>(a);
-            out[i + 1] = base + static_cast<int>(c);
-            out[i + 2] = base + static_cast<int>(b);
+            std::memcpy(&index, view.data + i * view.stride, sizeof(Index));
+            largest = std::max(largest, static_cast<std::uint32_t>(index));
         }
-        for (std::size_t i = kept; i < view.count; ++i) high = std::max(high, read(i));
-        largest = high;
     };
-    const bool packed = view.stride == ComponentSize(view.componentType);
     switch (ComponentSize(view.componentType)) {
-        case 1: packed ? append.template operator()<std::uint8_t, true>() : append.template operator()<std::uint8_t, false>(); break;
-        case 2: packed ? append.template operator()<std::uint16_t, true>() : append.template operator()<std::uint16_t, false>(); break;
-        default: packed ? append.template operator()<std::uint32_t, true>() : append.template operator()<std::uint32_t, false>(); break;
+        case 1: append.template operator()<std::uint8_t>(); break;
+        case 2: append.template operator()<std::uint16_t>(); break;
+        default: append.template operator()<std::uint32_t>(); break;
     }
     if (view.count > 0 && largest >= vertexCount) {
         into.resize(start);

@@ -211,7 +211,7 @@ TEST_F(GltfTextTest, RequiredExtensionsMustBeKnown) {
 class GltfBufferTest : public GltfImporterTest {
 protected:
     template <typename T>
-    int View(std::initializer_list<T> values, int stride = 0) {
+    int View(const std::vector<T>& values, int stride = 0) {
         while (bytes.size() % 4) bytes.push_back(0);
         const std::size_t offset = bytes.size();
         for (T v : values) {
@@ -272,6 +272,95 @@ TEST_F(GltfBufferTest, PrimitivesJoinIntoOneMeshWhateverTheirIndexLayout) {
     render::Mesh measured = mesh;
     measured.RecalculateBounds();
     EXPECT_EQ(mesh.GetBounds(), measured.GetBounds());
+}
+
+// Meshes of a few and of some thousand elements (their arrays are converted a block and four
+// lanes at a time, with what is left over one by one): every element is converted, in place, and
+// a second primitive's triangles are offset by the first one's vertices. Positions are also read
+// interleaved with padding, 16 bytes apart.
+TEST_F(GltfBufferTest, EveryElementIsConvertedWhateverTheMeshSize) {
+    struct Case {
+        std::size_t vertices, triangles;
+        bool interleaved;
+    };
+    for (const Case c : {Case{5, 3, false}, Case{1030, 701, false}, Case{1030, 701, true}}) {
+        SCOPED_TRACE(fmt::format("{} vertices, {} triangles{}", c.vertices, c.triangles, c.interleaved ? ", interleaved" : ""));
+        bytes.clear();
+        views.clear();
+        accessors.clear();
+        std::vector<float> positions, normals, uvs, padded;
+        std::vector<std::uint32_t> indices;
+        for (std::size_t i = 0; i < c.vertices; ++i) {
+            const float f = static_cast<float>(i);
+            positions.insert(positions.end(), {f * 0.5f - 200.0f, static_cast<float>(i % 17) - 8.0f, -f * 0.125f});
+            normals.insert(normals.end(), {static_cast<float>(i % 3) - 1.0f, 0.5f, -0.25f});
+            uvs.insert(uvs.end(), {f * 0.001f, static_cast<float>(i % 100) * 0.01f});
+        }
+        // Each end of the box is reached once, by one of four neighbouring vertices: x min and max,
+        // y min and max, z min and max each at another place among four.
+        if (c.vertices > 404) {
+            positions[401 * 3 + 1] = -300.0f;
+            positions[402 * 3] = -500.0f;
+            positions[403 * 3] = 500.0f;
+            positions[403 * 3 + 2] = 300.0f;
+            positions[404 * 3 + 2] = -300.0f;
+            positions[404 * 3 + 1] = 300.0f;
+        }
+        for (std::size_t i = 0; i < c.vertices; ++i)
+            padded.insert(padded.end(), {positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2], 99.0f});
+        for (std::size_t i = 0; i < c.triangles * 3; ++i) indices.push_back(static_cast<std::uint32_t>((i * 7919) % c.vertices));
+        const int positionView = View<float>(c.interleaved ? padded : positions);
+        if (c.interleaved) views[positionView].insert(views[positionView].size() - 1, R"(,"byteStride":16)");
+        const int count = static_cast<int>(c.vertices);
+        const int p = Accessor(fmt::format(R"("bufferView":{},"componentType":5126,"count":{},"type":"VEC3")", positionView, count));
+        const int n = Accessor(fmt::format(R"("bufferView":{},"componentType":5126,"count":{},"type":"VEC3")", View(normals), count));
+        const int t = Accessor(fmt::format(R"("bufferView":{},"componentType":5126,"count":{},"type":"VEC2")", View(uvs), count));
+        const int i = View(indices);
+        const int ia = Accessor(fmt::format(R"("bufferView":{},"componentType":5125,"count":{},"type":"SCALAR")", i, indices.size()));
+        const std::string primitive =
+            fmt::format(R"({{"attributes":{{"POSITION":{},"NORMAL":{},"TEXCOORD_0":{}}},"indices":{}}})", p, n, t, ia);
+        auto import = Load(primitive + "," + primitive);
+        const auto& mesh = *import->meshes.at(0);
+        ASSERT_EQ(mesh.Vertices().size(), 2 * c.vertices);
+        ASSERT_EQ(mesh.Normals().size(), 2 * c.vertices);
+        ASSERT_EQ(mesh.UV().size(), 2 * c.vertices);
+        // Exact values; only the first difference of each array is reported.
+        auto firstDifference = [](auto&& expected, auto&& actual, std::size_t size) {
+            for (std::size_t k = 0; k < size; ++k)
+                if (expected(k) != actual(k)) return fmt::format("element {}: {} expected, {} found", k, expected(k), actual(k));
+            return std::string();
+        };
+        const std::size_t all = 2 * c.vertices;
+        EXPECT_EQ(firstDifference([&](std::size_t k) { return -positions[k % c.vertices * 3]; },
+                                  [&](std::size_t k) { return mesh.Vertices()[k].x; }, all), "");
+        EXPECT_EQ(firstDifference([&](std::size_t k) { return positions[k % c.vertices * 3 + 1]; },
+                                  [&](std::size_t k) { return mesh.Vertices()[k].y; }, all), "");
+        EXPECT_EQ(firstDifference([&](std::size_t k) { return positions[k % c.vertices * 3 + 2]; },
+                                  [&](std::size_t k) { return mesh.Vertices()[k].z; }, all), "");
+        EXPECT_EQ(firstDifference([&](std::size_t k) { return -normals[k % c.vertices * 3]; },
+                                  [&](std::size_t k) { return mesh.Normals()[k].x; }, all), "");
+        EXPECT_EQ(firstDifference([&](std::size_t k) { return normals[k % c.vertices * 3 + 1]; },
+                                  [&](std::size_t k) { return mesh.Normals()[k].y; }, all), "");
+        EXPECT_EQ(firstDifference([&](std::size_t k) { return uvs[k % c.vertices * 2]; },
+                                  [&](std::size_t k) { return mesh.UV()[k].x; }, all), "");
+        EXPECT_EQ(firstDifference([&](std::size_t k) { return 1.0f - uvs[k % c.vertices * 2 + 1]; },
+                                  [&](std::size_t k) { return mesh.UV()[k].y; }, all), "");
+        for (int s = 0; s < 2; ++s) {
+            const auto triangles = mesh.GetTriangles(s);
+            ASSERT_EQ(triangles.size(), indices.size());
+            // a b c becomes a c b, offset by the vertices before the primitive.
+            EXPECT_EQ(firstDifference(
+                          [&](std::size_t k) {
+                              const std::size_t corner = k % 3, from = k - corner + (corner == 0 ? 0 : 3 - corner);
+                              return static_cast<int>(indices[from] + s * c.vertices);
+                          },
+                          [&](std::size_t k) { return triangles[k]; }, indices.size()),
+                      "");
+        }
+        render::Mesh measured = mesh;
+        measured.RecalculateBounds();
+        EXPECT_EQ(mesh.GetBounds(), measured.GetBounds());
+    }
 }
 
 // Sparse values replace elements of their base accessor, or of zeros without one.
@@ -341,8 +430,21 @@ TEST_F(GltfBufferTest, IndicesOutsideTheirDataFailNamingTheFault) {
     // before anything is allocated for it.
     const int hugePositions = Accessor(R"("componentType":5126,"count":100000000,"type":"VEC3")");
     const int hugeUv = Accessor(R"("componentType":5126,"count":1000000000,"type":"VEC2")");
+    // Enough indices to be read four lanes at a time, one of them out of range: in the middle, or
+    // beyond the largest signed index.
+    std::vector<std::uint32_t> many(24, 1);
+    many[13] = 9;
+    const int manyBad = Accessor(fmt::format(R"("bufferView":{},"componentType":5125,"count":24,"type":"SCALAR")",
+                                             View(many)));
+    many[13] = 1;
+    many[6] = 0xFFFFFFF0u;
+    const int manyHuge = Accessor(fmt::format(R"("bufferView":{},"componentType":5125,"count":24,"type":"SCALAR")",
+                                              View(many)));
     const std::pair<std::string, const char*> cases[] = {
         {fmt::format(R"({{"attributes":{{"POSITION":{}}},"indices":{}}})", p, bad), "index 7 is beyond its 3 vertices"},
+        {fmt::format(R"({{"attributes":{{"POSITION":{}}},"indices":{}}})", p, manyBad), "index 9 is beyond its 3 vertices"},
+        {fmt::format(R"({{"attributes":{{"POSITION":{}}},"indices":{}}})", p, manyHuge),
+         "index 4294967280 is beyond its 3 vertices"},
         {fmt::format(R"({{"attributes":{{"POSITION":{}}}}})", hugePositions), "100000000 elements but no buffer view"},
         {fmt::format(R"({{"attributes":{{"POSITION":{},"TEXCOORD_0":{}}}}})", p, hugeUv),
          "1000000000 elements but no buffer view"},
