@@ -633,7 +633,6 @@ void TriangleIndices(const unsigned char* p, std::size_t stride, int* out, std::
             // The largest index is kept in three independent lanes, with the sign bit flipped so
             // that a signed comparison (the one every vector unit has) orders them as unsigned.
             const Lanes offsets = {offset, offset, offset, offset};
-            const Lanes firstThree = {~0u, ~0u, ~0u, 0}, firstOne = {~0u, 0, 0, 0};
             const Lanes flip = {kSignBit, kSignBit, kSignBit, kSignBit};
             SignedLanes topA = AsSigned(Lanes{high, high, high, high} ^ flip), topB = topA, topC = topA;
             for (; i + 12 <= n; i += 12) {
@@ -643,13 +642,13 @@ void TriangleIndices(const unsigned char* p, std::size_t stride, int* out, std::
                 topA = orderedA > topA ? orderedA : topA;
                 topB = orderedB > topB ? orderedB : topB;
                 topC = orderedC > topC ? orderedC : topC;
-                StoreLanes(out + i, __builtin_shufflevector(a, a, 0, 2, 1, 3) + offsets);
-                StoreLanes(out + i + 4, ((__builtin_shufflevector(b, b, 1, 0, 2, 2) & firstThree) |
-                                         (__builtin_shufflevector(c, c, 0, 0, 0, 0) & ~firstThree)) +
-                                            offsets);
-                StoreLanes(out + i + 8, ((__builtin_shufflevector(b, b, 3, 3, 3, 3) & firstOne) |
-                                         (__builtin_shufflevector(c, c, 1, 1, 3, 2) & ~firstOne)) +
-                                            offsets);
+                // Each shuffle takes two lanes of its first vector and two of its second, which
+                // every vector unit does in one step.
+                const Lanes b2c0 = __builtin_shufflevector(b, c, 2, 2, 4, 4);
+                const Lanes b3c1 = __builtin_shufflevector(b, c, 3, 3, 5, 5);
+                StoreLanes(out + i, __builtin_shufflevector(a, a, 0, 2, 5, 7) + offsets);
+                StoreLanes(out + i + 4, __builtin_shufflevector(b, b2c0, 1, 0, 4, 6) + offsets);
+                StoreLanes(out + i + 8, __builtin_shufflevector(b3c1, c, 0, 2, 7, 6) + offsets);
             }
             topA = topB > topA ? topB : topA;
             topA = topC > topA ? topC : topA;
