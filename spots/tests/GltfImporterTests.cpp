@@ -430,9 +430,13 @@ TEST_F(GltfBufferTest, IndicesOutsideTheirDataFailNamingTheFault) {
     // before anything is allocated for it.
     const int hugePositions = Accessor(R"("componentType":5126,"count":100000000,"type":"VEC3")");
     const int hugeUv = Accessor(R"("componentType":5126,"count":1000000000,"type":"VEC2")");
-    // Enough indices to be read four lanes at a time, one of them out of range: in the middle, or
-    // beyond the largest signed index.
+    // Enough indices to be read four lanes at a time, one of them out of range: the first beyond
+    // the last vertex, one in the middle, or one beyond the largest signed index.
     std::vector<std::uint32_t> many(24, 1);
+    many[23] = 3;
+    const int manyJustBeyond = Accessor(fmt::format(R"("bufferView":{},"componentType":5125,"count":24,"type":"SCALAR")",
+                                                    View(many)));
+    many[23] = 1;
     many[13] = 9;
     const int manyBad = Accessor(fmt::format(R"("bufferView":{},"componentType":5125,"count":24,"type":"SCALAR")",
                                              View(many)));
@@ -442,6 +446,8 @@ TEST_F(GltfBufferTest, IndicesOutsideTheirDataFailNamingTheFault) {
                                               View(many)));
     const std::pair<std::string, const char*> cases[] = {
         {fmt::format(R"({{"attributes":{{"POSITION":{}}},"indices":{}}})", p, bad), "index 7 is beyond its 3 vertices"},
+        {fmt::format(R"({{"attributes":{{"POSITION":{}}},"indices":{}}})", p, manyJustBeyond),
+         "index 3 is beyond its 3 vertices"},
         {fmt::format(R"({{"attributes":{{"POSITION":{}}},"indices":{}}})", p, manyBad), "index 9 is beyond its 3 vertices"},
         {fmt::format(R"({{"attributes":{{"POSITION":{}}},"indices":{}}})", p, manyHuge),
          "index 4294967280 is beyond its 3 vertices"},
