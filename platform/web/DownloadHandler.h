@@ -40,10 +40,12 @@ private:
 class DownloadHandlerBuffer final : public DownloadHandler {};
 
 // Keeps the body in memory as a buffer does and, once a successful answer has arrived whole,
-// hands it to `decode` on the web layer's worker thread, so that slow work on it (an image to
-// decode) is done by the time the main thread sees the request done. `decode` runs on that thread:
-// it must use only the body and what it owns, and it holds up the other transfers while it runs.
-// An exception from it fails the request as a data-processing error with its text.
+// hands it to `decode` on one of the web layer's decoder threads, so that slow work on it (an
+// image to decode) is done by the time the main thread sees the request done. `decode` runs on
+// that thread, beside the other transfers and the other requests' decoding (a copy of it may run
+// for several requests at once): it must use only the body and what it owns. An exception from it
+// fails the request as a data-processing error with its text. A request aborted while its body is
+// decoded ends at once as aborted; what the decoding makes of the body is then dropped.
 class DownloadHandlerDecoded final : public DownloadHandler {
 public:
     using Decode = std::function<std::shared_ptr<void>(std::span<const uint8_t> body)>;

@@ -9,24 +9,12 @@
 #include <thread>
 #include <vector>
 
-#ifdef __linux__
-#include <sched.h>
-#endif
+#include "platform/engine/Processors.h"
 
 namespace korvan::render::detail {
 namespace {
 // More threads than this gain little on the targets drawn here and crowd a shared machine.
 constexpr unsigned kMaxThreads = 8;
-
-// The processors this program may run on: fewer than the machine's when it is pinned to some.
-unsigned UsableProcessors() {
-#ifdef __linux__
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
-#endif
-    return std::thread::hardware_concurrency();
-}
 }  // namespace
 
 struct BandWorkers::State {
@@ -81,7 +69,7 @@ BandWorkers& BandWorkers::Shared() {
 }
 
 BandWorkers::BandWorkers() : state_(new State()) {
-    const unsigned wanted = std::clamp(UsableProcessors(), 1u, kMaxThreads);
+    const unsigned wanted = std::clamp(engine::UsableProcessors(), 1u, kMaxThreads);
     for (unsigned i = 1; i < wanted; ++i) {
         try {
             std::thread([state = state_] { state->Loop(); }).detach();

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Processors.h"
 #include "platform/web/WebRequest.h"
 
 namespace korvan::web::detail {
@@ -267,6 +269,108 @@ std::optional<std::string> RefusedRedirectScheme(CURL* easy, CURLcode code, long
     return scheme;
 }
 
+// Makes the outcome the transfer's and wakes whoever waits for its end, unless it has already
+// ended (aborted while its body was being decoded); any thread.
+void Publish(Transfer& t, TransferOutcome outcome) {
+    std::lock_guard lock(t.mutex);
+    if (t.finished) return;
+    t.outcome = std::move(outcome);
+    t.finished = true;
+    t.hasEnded.store(true, std::memory_order_release);
+    t.ended.notify_all();
+}
+
+// Runs the transfer's decoder over the body of its successful outcome; a failure to decode turns
+// the outcome into a data-processing error.
+void Decode(const Transfer& t, TransferOutcome& outcome) {
+    try {
+        outcome.decoded = t.options.decode(std::span<const uint8_t>(
+            reinterpret_cast<const uint8_t*>(outcome.body.data()), outcome.body.size()));
+    } catch (const std::exception& error) {
+        outcome.result = WebRequestResult::DataProcessingError;
+        outcome.error = fmt::format("The answer could not be decoded: {}", error.what());
+    } catch (...) {
+        outcome.result = WebRequestResult::DataProcessingError;
+        outcome.error = "The answer could not be decoded";
+    }
+}
+
+// The threads that decode the bodies of finished transfers, so that the worker goes on driving the
+// other transfers meanwhile, and several bodies decode side by side. Started with the first body;
+// bodies are taken in the order handed over.
+class Decoders {
+public:
+    // A transfer whose curl handle and files are let go, with the successful outcome whose body
+    // is decoded before the outcome ends the transfer.
+    struct Job {
+        std::shared_ptr<Transfer> transfer;
+        TransferOutcome outcome;
+    };
+
+    ~Decoders() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (auto& thread : threads_) thread.join();
+    }
+
+    // Worker thread. When no decoder thread can be had, the job runs here.
+    void Add(Job job) {
+        if (threads_.empty()) Start();
+        if (threads_.empty()) return Run(job);
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    // One thread fewer than the processors, leaving one to the main thread, and no more than this:
+    // more gain little on a few images at once and crowd a shared machine.
+    static constexpr unsigned kMaxThreads = 4;
+
+    void Start() {
+        const unsigned usable = engine::UsableProcessors();
+        const unsigned wanted = std::clamp(usable > 1 ? usable - 1 : 1u, 1u, kMaxThreads);
+        for (unsigned i = 0; i < wanted; ++i) {
+            try {
+                threads_.emplace_back([this] { Loop(); });
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: those started do the work
+            }
+        }
+    }
+
+    static void Run(Job& job) {
+        Decode(*job.transfer, job.outcome);
+        Publish(*job.transfer, std::move(job.outcome));
+    }
+
+    // Runs the jobs until stopped; the jobs handed over before that are all run.
+    void Loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            Run(job);
+            job = {};  // the transfer goes with the job, outside the lock
+            lock.lock();
+        }
+    }
+
+    std::vector<std::thread> threads_;  // worker thread only, until destroyed
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+};
+
 // The process-wide worker: one thread, one multi handle, fed through a command queue.
 class Driver {
 public:
@@ -316,6 +420,7 @@ private:
         }
         curl_multi_wakeup(multi_);
         thread_.join();
+        decoders_.reset();  // the bodies still being decoded end their transfers first
         for (CURL* easy : idle_) curl_easy_cleanup(easy);
         idle_.clear();
         curl_multi_cleanup(multi_);
@@ -385,7 +490,7 @@ private:
                 auto transfer = it->second;
                 CURLcode result = message->data.result;
                 Detach(*transfer);
-                Complete(*transfer, result);
+                Complete(transfer, result);
             }
             code = curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
             if (code != CURLM_OK) {
@@ -527,7 +632,8 @@ private:
         Fail(t, WebRequestResult::ConnectionError, "Request aborted");
     }
 
-    void Complete(Transfer& t, CURLcode code) {
+    void Complete(const std::shared_ptr<Transfer>& transfer, CURLcode code) {
+        Transfer& t = *transfer;
         long status = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         char* effectiveUrl = nullptr;
@@ -566,21 +672,14 @@ private:
             outcome.body.resize(kFailedBodyKeptBytes);
             outcome.body.shrink_to_fit();
         }
-        if (outcome.result == WebRequestResult::Success && t.options.decode) Decode(t, outcome);
-        Finish(t, std::move(outcome));
-    }
-
-    static void Decode(Transfer& t, TransferOutcome& outcome) {
-        try {
-            outcome.decoded = t.options.decode(std::span<const uint8_t>(
-                reinterpret_cast<const uint8_t*>(outcome.body.data()), outcome.body.size()));
-        } catch (const std::exception& error) {
-            outcome.result = WebRequestResult::DataProcessingError;
-            outcome.error = fmt::format("The answer could not be decoded: {}", error.what());
-        } catch (...) {
-            outcome.result = WebRequestResult::DataProcessingError;
-            outcome.error = "The answer could not be decoded";
+        if (outcome.result == WebRequestResult::Success && t.options.decode) {
+            Recycle(t);
+            t.Release();
+            if (!decoders_) decoders_ = std::make_unique<Decoders>();
+            decoders_->Add({transfer, std::move(outcome)});
+            return;
         }
+        Finish(t, std::move(outcome));
     }
 
     void Fail(Transfer& t, WebRequestResult result, std::string error) {
@@ -594,11 +693,7 @@ private:
         t.Release();
         if (failed && t.options.sink == TransferOptions::Sink::File && t.sinkIsRegularFile)
             ::unlink(t.options.sinkPath.c_str());
-        std::lock_guard lock(t.mutex);
-        t.outcome = std::move(outcome);
-        t.finished = true;
-        t.hasEnded.store(true, std::memory_order_release);
-        t.ended.notify_all();
+        Publish(t, std::move(outcome));
     }
 
     static constexpr size_t kIdleHandles = 64;
@@ -611,6 +706,7 @@ private:
     std::deque<Command> commands_;
     bool stopping_ = false;
     std::unordered_map<CURL*, std::shared_ptr<Transfer>> active_;  // worker thread only
+    std::unique_ptr<Decoders> decoders_;  // made by the worker with the first body to decode
 };
 
 float Fraction(int64_t now, int64_t total) {

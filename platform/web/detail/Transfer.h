@@ -3,7 +3,9 @@
 //
 // StartTransfer() hands a transfer to the process-wide worker thread, which drives every transfer
 // through one libcurl multi handle. The worker owns the curl handle, the files and the buffers;
-// the request's thread only reads progress, takes the finished outcome, or aborts.
+// the request's thread only reads progress, takes the finished outcome, or aborts. A body to decode
+// goes from the worker to a few decoder threads, which end its transfer when it is decoded, so that
+// the worker meanwhile drives the other transfers.
 
 #include <cstdint>
 #include <functional>
@@ -38,7 +40,8 @@ struct TransferOptions {
     std::string sinkPath;
     // Memory sink: the largest successful answer body kept, in bytes; 0: no limit.
     int64_t maxBodyBytes = 0;
-    // Memory sink: run on the worker over the body of a success; its result goes to the outcome.
+    // Memory sink: run on a decoder thread over the body of a success; its result goes to the
+    // outcome.
     std::function<std::shared_ptr<void>(std::span<const uint8_t>)> decode;
 };
 
@@ -70,7 +73,8 @@ TransferProgress ReadProgress(const Transfer& transfer);
 // The outcome once the transfer has ended; handed out once.
 std::optional<TransferOutcome> TakeOutcome(Transfer& transfer);
 // Ends the transfer as aborted unless it has already ended, and waits until the worker has let go
-// of it (partial file removed). Afterwards TakeOutcome() yields the outcome.
+// of it (partial file removed). A body being decoded is not waited for: its result is dropped.
+// Afterwards TakeOutcome() yields the outcome.
 void AbortTransfer(const std::shared_ptr<Transfer>& transfer);
 
 }  // namespace korvan::web::detail

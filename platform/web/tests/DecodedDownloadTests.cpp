@@ -1,6 +1,8 @@
-// Bodies decoded on the worker, and the progress callback of the frame poll.
+// Bodies decoded off the worker, and the progress callback of the frame poll.
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -44,6 +46,92 @@ TEST_F(WebTest, ASuccessfulBodyIsDecodedOffTheMainThreadAndAFailedOneNot) {
     EXPECT_FALSE(static_cast<DownloadHandlerDecoded*>(missing->GetDownloadHandler())->Decoded<size_t>());
     EXPECT_EQ(decodes, 1) << "only a success is decoded";
     EXPECT_FALSE(onMain);
+}
+
+// A decoder that holds its body until released (or until a bound, so that a broken build fails
+// rather than hangs), and tells when it has begun.
+class HeldDecoder {
+public:
+    DownloadHandlerDecoded::Decode Decode() {
+        return [this](std::span<const uint8_t> body) {
+            std::unique_lock lock(mutex_);
+            begun_ = true;
+            changed_.notify_all();
+            changed_.wait_for(lock, 10s, [&] { return released_; });
+            ended_ = true;
+            return std::shared_ptr<void>(std::make_shared<size_t>(body.size()));
+        };
+    }
+    bool Begun() {
+        std::lock_guard lock(mutex_);
+        return begun_;
+    }
+    bool Ended() {
+        std::lock_guard lock(mutex_);
+        return ended_;
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool begun_ = false, released_ = false, ended_ = false;
+};
+
+TEST_F(WebTest, ABodyBeingDecodedHoldsUpNoOtherTransfer) {
+    server_.On("GET", "/image").Reply(200, "pixels");
+    server_.On("GET", "/text").Reply(200, "words");
+    HeldDecoder held;
+    auto image = GetDecoded(server_.Url("/image"), held.Decode());
+    image->SendWebRequest();
+    StepUntil([&] { return held.Begun(); });
+    ASSERT_TRUE(held.Begun());
+
+    auto text = WebRequest::Get(server_.Url("/text"));
+    text->SendWebRequest();
+    StepUntil([&] { return text->IsDone(); });
+    const bool textDone = text->IsDone();
+    const bool imageDone = image->IsDone();
+    held.Release();
+    EXPECT_TRUE(textDone) << "the other request waited for the decoding";
+    EXPECT_FALSE(imageDone);
+    EXPECT_EQ(text->Text(), "words");
+
+    Finish(*image);
+    EXPECT_EQ(image->Result(), WebRequestResult::Success);
+    auto decoded = static_cast<DownloadHandlerDecoded*>(image->GetDownloadHandler())->Decoded<size_t>();
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, 6u);
+}
+
+TEST_F(WebTest, AnAbortWhileTheBodyIsDecodedEndsTheRequestAtOnceAndDropsTheDecoding) {
+    server_.On("GET", "/image").Reply(200, "pixels");
+    HeldDecoder held;
+    auto request = GetDecoded(server_.Url("/image"), held.Decode());
+    int completions = 0;
+    request->SendWebRequest().OnCompleted([&](WebRequest&) { ++completions; });
+    StepUntil([&] { return held.Begun(); });
+    ASSERT_TRUE(held.Begun());
+
+    request->Abort();
+    const bool waitedForDecoding = held.Ended();
+    held.Release();
+    EXPECT_FALSE(waitedForDecoding);
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(request->Error(), "Request aborted");
+
+    for (int i = 0; i < 5; ++i) {
+        frames_.Step();
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError) << "the late decoding changed the outcome";
+    EXPECT_FALSE(static_cast<DownloadHandlerDecoded*>(request->GetDownloadHandler())->Decoded<size_t>());
 }
 
 TEST_F(WebTest, ADecoderThatThrowsFailsTheRequestAsDataProcessing) {
