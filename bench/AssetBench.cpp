@@ -161,6 +161,9 @@ struct Installed {
     Installed() {
         KorvanCoreInstaller::Settings settings;
         settings.SpotsSettings = std::make_shared<SpotsSettingsAsset>(BuiltInSpotTemplates());
+        // Nothing reaches a backend: the shader list would be fetched from the real one with every
+        // space, on the web layer's worker, beside the downloads measured here.
+        settings.RuntimeShaders.ListFromBackend = false;
         engine::Resources::Add("Installers/KorvanCoreInstaller", std::make_shared<KorvanCoreInstaller>(settings));
         KorvanSDK::Initialize();
         di::ProjectContext::Instance().Install();
