@@ -316,25 +316,37 @@ public:
         for (auto& thread : threads_) thread.join();
     }
 
-    // Worker thread. When no decoder thread can be had, the job runs here.
-    void Add(Job job) {
+    // Worker thread: the bodies of one round of finished transfers, handed over at once, so that a
+    // burst of them wakes each decoder once rather than once a body. When no decoder thread can be
+    // had, the jobs run here.
+    void Add(std::vector<Job>& jobs) {
+        if (jobs.empty()) return;
         if (threads_.empty()) Start();
-        if (threads_.empty()) return Run(job);
+        if (threads_.empty()) {
+            for (auto& job : jobs) Run(job);
+            jobs.clear();
+            return;
+        }
+        const size_t count = jobs.size();
         {
             std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
+            for (auto& job : jobs) jobs_.push_back(std::move(job));
         }
-        wake_.notify_one();
+        jobs.clear();
+        if (count >= threads_.size()) wake_.notify_all();
+        else
+            for (size_t i = 0; i < count; ++i) wake_.notify_one();
     }
 
 private:
-    // One thread fewer than the processors, leaving one to the main thread, and no more than this:
-    // more gain little on a few images at once and crowd a shared machine.
+    // Two threads fewer than the processors, leaving one each to the main thread and the worker, at
+    // least one, and no more than this: more gain little on a few images at once and crowd a shared
+    // machine.
     static constexpr unsigned kMaxThreads = 4;
 
     void Start() {
         const unsigned usable = engine::UsableProcessors();
-        const unsigned wanted = std::clamp(usable > 1 ? usable - 1 : 1u, 1u, kMaxThreads);
+        const unsigned wanted = std::clamp(usable > 2 ? usable - 2 : 1u, 1u, kMaxThreads);
         for (unsigned i = 0; i < wanted; ++i) {
             try {
                 threads_.emplace_back([this] { Loop(); });
@@ -491,6 +503,10 @@ private:
                 CURLcode result = message->data.result;
                 Detach(*transfer);
                 Complete(transfer, result);
+            }
+            if (!decodes_.empty()) {
+                if (!decoders_) decoders_ = std::make_unique<Decoders>();
+                decoders_->Add(decodes_);
             }
             code = curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
             if (code != CURLM_OK) {
@@ -675,8 +691,7 @@ private:
         if (outcome.result == WebRequestResult::Success && t.options.decode) {
             Recycle(t);
             t.Release();
-            if (!decoders_) decoders_ = std::make_unique<Decoders>();
-            decoders_->Add({transfer, std::move(outcome)});
+            decodes_.push_back({transfer, std::move(outcome)});
             return;
         }
         Finish(t, std::move(outcome));
@@ -706,6 +721,7 @@ private:
     std::deque<Command> commands_;
     bool stopping_ = false;
     std::unordered_map<CURL*, std::shared_ptr<Transfer>> active_;  // worker thread only
+    std::vector<Decoders::Job> decodes_;  // worker thread only: the bodies of this round, for the decoders
     std::unique_ptr<Decoders> decoders_;  // made by the worker with the first body to decode
 };
 
