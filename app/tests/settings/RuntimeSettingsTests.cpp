@@ -39,6 +39,8 @@ protected:
     }
     ~RuntimeSettingsTest() override {
         if (controller_) controller_->Dispose();
+        // A late answer may still be asleep in the handler, which reads this fixture's members.
+        server_.Stop();
     }
 
     void Start() {
