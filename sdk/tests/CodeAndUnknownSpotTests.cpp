@@ -87,8 +87,8 @@ TEST_F(CodeAndUnknownSpotsTest, ACodeSpotIsFoundAsACodeSpotAndFollowsTheSpacesPa
               R"({"globalEvents":{"init":"var state = {visits: 1}; log('visits: ' + state.visits);"}})");
 
     int pauses = 0, resumes = 0;
-    asCode->Pause().Subscribe([&] { ++pauses; });
-    asCode->Resume().Subscribe([&] { ++resumes; });
+    const auto pausing = asCode->Pause().Subscribe([&] { ++pauses; });
+    const auto resuming = asCode->Resume().Subscribe([&] { ++resumes; });
     space->Load();
     harness.Tick(2);
     ASSERT_TRUE(space->IsLoaded());

@@ -103,7 +103,9 @@ TEST_F(PictureAndTextSpotsTest, ImageSpotsSizeTheirQuadFromTheRecordOrThePicture
         std::string scale;
         image->GetScaleString().Execute([&](std::string text) { scale = std::move(text); });
         EXPECT_EQ(scale, c.scale);
-        if (c.shown) EXPECT_EQ(view->ImageRenderer->GetMaterial()->GetMainTexture(), image->Texture().Value());
+        if (c.shown) {
+            EXPECT_EQ(view->ImageRenderer->GetMaterial()->GetMainTexture(), image->Texture().Value());
+        }
     }
 }
 

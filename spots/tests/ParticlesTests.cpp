@@ -159,7 +159,9 @@ TEST(ParticleFilesTest, UnusableFilesGiveNoDescriptionsAndSayWhy) {
         SCOPED_TRACE(c.name);
         LogLines log;
         EXPECT_TRUE(ParticlesNodeUtility::ExtractJSONFromGLBBytes(c.bytes).empty());
-        if (*c.message) EXPECT_THAT(log.text, HasSubstr(c.message));
+        if (*c.message) {
+            EXPECT_THAT(log.text, HasSubstr(c.message));
+        }
         else EXPECT_EQ(log.text, "");
     }
 }
@@ -414,7 +416,9 @@ TEST_F(ParticlesSpotTest, PackagesEmptyUrlsAndBadDescriptionsLoadWithoutParticle
         ASSERT_EQ(spot->LoadState().Value(), LoadStates::Loaded);
         EXPECT_EQ(Content(*spot).ChildCount(), c.children);
         EXPECT_TRUE(Systems(*spot).empty());
-        if (*c.warning) EXPECT_THAT(warnings.All(), HasSubstr(c.warning));
+        if (*c.warning) {
+            EXPECT_THAT(warnings.All(), HasSubstr(c.warning));
+        }
         spot->Dispose();
     }
 }

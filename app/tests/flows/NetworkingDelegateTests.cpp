@@ -70,7 +70,9 @@ TEST_F(NetworkingDelegateTest, EachCallReachesItsPathWithOrWithoutALeadingSlashA
         const auto sent = server_.Requests(c.method, "/api/v2" + path);
         ASSERT_EQ(sent.size(), 2u) << path;
         for (const auto& request : sent) EXPECT_EQ(request.Header("authorization"), "Bearer signed-in") << path;
-        if (std::string(c.method) == "POST") EXPECT_EQ(sent[0].Body, sent[1].Body);
+        if (std::string(c.method) == "POST") {
+            EXPECT_EQ(sent[0].Body, sent[1].Body);
+        }
     }
     EXPECT_EQ(server_.Requests("POST", "/api/v2/Networking/HostedEvent/CheckPincode")[0].Body, R"({"pincode":"1234"})");
 }

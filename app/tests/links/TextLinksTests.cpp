@@ -57,7 +57,9 @@ TEST(TextLinks, PlainAddressesBecomeLinksAndTheRestStaysAsTyped) {
         EXPECT_EQ(rich.links, c.links);
         for (const auto& run : rich.runs) {
             EXPECT_FALSE(run.bold) << "no tag of the text takes effect";
-            if (run.link >= 0) EXPECT_EQ(run.color, 0x0066CCFFu) << "links are coloured";
+            if (run.link >= 0) {
+                EXPECT_EQ(run.color, 0x0066CCFFu) << "links are coloured";
+            }
         }
     }
     EXPECT_EQ(TextUtility::FormatTextForClickableUrlSupport("Go http://a.test."),
@@ -91,7 +93,7 @@ TEST(TextLinks, AClickedLinkOpensInTheAppOrTheBrowser) {
     auto listening = native::Native::Links().Listen(
         [&](const native::LinkActivation& link) { routed.push_back(link.Url); });
 
-    for (const std::optional<std::string> link : {std::optional<std::string>(), std::optional<std::string>(""),
+    for (const std::optional<std::string>& link : {std::optional<std::string>(), std::optional<std::string>(""),
                                                   std::optional<std::string>("https://a.test/x"),
                                                   std::optional<std::string>("{[terms-url]}"),
                                                   std::optional<std::string>("{[unknown]}"),

@@ -275,7 +275,9 @@ TEST_F(PageVideoTest, FailuresAndTimeOutsRetryAfterADelayAFewTimes) {
         ASSERT_TRUE(Until([&] { return !v.events.empty(); }));
         ASSERT_EQ(v.events.size(), 1u);
         EXPECT_EQ(v.events[0].rfind("error ", 0), 0u);
-        if (!c.error.empty()) EXPECT_EQ(v.events[0], c.error);
+        if (!c.error.empty()) {
+            EXPECT_EQ(v.events[0], c.error);
+        }
         ui.runtime.TickSeconds(0.5);
         EXPECT_EQ(v.events.size(), 1u) << "no retry at once";
 

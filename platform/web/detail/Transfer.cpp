@@ -656,7 +656,7 @@ private:
         curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effectiveUrl);
 
         TransferOutcome outcome{WebRequestResult::Success, {}, status, std::move(t.responseHeaders),
-                                {}, effectiveUrl ? effectiveUrl : t.options.url};
+                                {}, effectiveUrl ? effectiveUrl : t.options.url, false, false, nullptr};
         if (t.sinkFd >= 0) {
             // A full disk may only show when the last buffered data is flushed.
             int closed = ::close(t.sinkFd);
@@ -698,7 +698,7 @@ private:
     }
 
     void Fail(Transfer& t, WebRequestResult result, std::string error) {
-        TransferOutcome outcome{result, std::move(error), 0, std::move(t.responseHeaders), {}, t.options.url};
+        TransferOutcome outcome{result, std::move(error), 0, std::move(t.responseHeaders), {}, t.options.url, false, false, nullptr};
         Finish(t, std::move(outcome));
     }
 
