@@ -1,5 +1,9 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
 
+# What the test binaries add to RelWithDebInfo's flags (see korvan_tests); empty keeps the build
+# type's own.
+set(KORVAN_TEST_FLAGS "-O1;-g1" CACHE STRING "Compile flags the test binaries add in RelWithDebInfo builds")
+
 # korvan_library(<target> [DIR <folder>] [DEPS <targets>...])
 # A static library of every .cpp below DIR (default: the current folder), leaving out tests/.
 # Headers are included from the repository root: #include "platform/rx/Subject.h".
@@ -47,7 +51,7 @@ function(korvan_tests target)
   # Test code is optimised lightly and keeps line tables only: how fast it runs matters little,
   # and with full optimisation and debug information it took twice as long to compile. The code
   # under test keeps the build type's flags.
-  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${KORVAN_TEST_FLAGS}>")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()

@@ -115,7 +115,9 @@ TEST_F(PageVideoTest, PlaysOnlyWhileShownFadesInAndPausesOutOfView) {
     v.video->Initialize({WriteRgbClip(folder, "rgb.mp4", 64, 32), true, false, 0});
     EXPECT_EQ(v.events, std::vector<std::string>{"stop"}) << "a hidden page runs the stop steps at once";
     ui.runtime.TickSeconds(0.5);
-    EXPECT_FALSE(v.engine->IsPrepared()) << "nothing plays while the page is hidden";
+    // Applying the mute state may prepare the player, which runs silently up to its first frame
+    // and waits there; the video itself does not start.
+    EXPECT_EQ(v.Count("play"), 0) << "nothing plays while the page is hidden";
 
     ui.canvas->SetEnabled(true);
     ASSERT_TRUE(Until([&] { return v.Count("play") == 1; }));
