@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include <fmt/format.h>
+
 #include "app/links/DeepLinkUtility.h"
 #include "platform/engine/Guid.h"
 #include "platform/engine/Log.h"
@@ -81,15 +83,13 @@ void AppDeepLinkRouteLog::OnLink(const native::LinkActivation& link) {
         DeepLinkUtility::GetDeepLinkSpaceDetailPageBehaviour(link) == DeepLinkSpaceDetailPageBehaviour::Skip
             ? "skipped"
             : "shown";
-    if (route->identifier.empty())
-        Log::Warning("link: {} asks for route \"{}\" (navigation: {}; detail page: {}), which the app does not open yet",
-                     Origin(link.Url), route->name, NavigationText(DeepLinkUtility::GetDeepLinkNavigationBehaviour(link)),
-                     detailPage);
-    else
-        Log::Warning(
-            "link: {} asks for route \"{}\" for {} {} (navigation: {}; detail page: {}), which the app does not open yet",
-            Origin(link.Url), route->name, route->type.empty() ? "identifier" : route->type, route->identifier,
-            NavigationText(DeepLinkUtility::GetDeepLinkNavigationBehaviour(link)), detailPage);
+    const std::string record =
+        route->identifier.empty()
+            ? std::string()
+            : fmt::format(" for {} {}", route->type.empty() ? "identifier" : route->type, route->identifier);
+    Log::Warning("link: {} asks for route \"{}\"{} (navigation: {}; detail page: {}), which the app does not open yet",
+                 Origin(link.Url), route->name, record,
+                 NavigationText(DeepLinkUtility::GetDeepLinkNavigationBehaviour(link)), detailPage);
 }
 
 }  // namespace korvan::app
