@@ -3,8 +3,9 @@
 // 20 bare libcurl downloads of the same files on one multi handle, each body decoded with bare
 // stb_image as it arrives (the spots get decoded textures, so the bare side does the same decoding).
 // Prints both, the ratio of their medians and the number of requests the server saw per run
-// (exactly 20 when the spots share). The repetitions come from --benchmark_repetitions (5 unless
-// given).
+// (exactly 20 when the spots share). The repetitions come from --benchmark_repetitions (10 unless
+// given) and run interleaved in random order, so that a slow stretch of a shared machine falls on
+// every side alike rather than on whichever ran then.
 //
 // Frames are stepped back to back, so what is measured is the pipeline's own cost (shared
 // requests, the web layer's worker hand-off, one poll a frame, PNG decoding) and not a frame rate.
@@ -259,6 +260,9 @@ void BareCurlDownloads(benchmark::State& state) {
         curl_easy_setopt(easies[i], CURLOPT_WRITEFUNCTION, &Append);
         curl_easy_setopt(easies[i], CURLOPT_WRITEDATA, &bodies[i]);
         curl_easy_setopt(easies[i], CURLOPT_TIMEOUT, 10L);
+        // As a program with threads must (the web layer does too): without it libcurl swaps the
+        // SIGPIPE handler around every call.
+        curl_easy_setopt(easies[i], CURLOPT_NOSIGNAL, 1L);
     }
     for (auto _ : state) {
         for (int i = 0; i < kUrls; ++i) {
@@ -336,11 +340,13 @@ private:
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     std::vector<char*> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-    const bool given = std::any_of(arguments.begin(), arguments.end(), [](const char* argument) {
-        return std::string_view(argument).starts_with("--benchmark_repetitions");
-    });
-    if (!given) arguments.insert(arguments.begin() + 1, repetitions.data());
+    std::string repetitions = "--benchmark_repetitions=10", interleaved = "--benchmark_enable_random_interleaving=true";
+    auto given = [&arguments](std::string_view flag) {
+        return std::any_of(arguments.begin(), arguments.end(),
+                           [flag](const char* argument) { return std::string_view(argument).starts_with(flag); });
+    };
+    if (!given("--benchmark_repetitions")) arguments.insert(arguments.begin() + 1, repetitions.data());
+    if (!given("--benchmark_enable_random_interleaving")) arguments.insert(arguments.begin() + 1, interleaved.data());
     argc = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
     argv = arguments.data();
