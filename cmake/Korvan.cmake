@@ -26,13 +26,26 @@ function(korvan_library target)
   endif()
 endfunction()
 
-# korvan_tests(<target> [DIR <folder>] [DEPS <targets>...])
+# What test binaries of eight or more files precompile (see korvan_tests): the standard library,
+# GoogleTest and GoogleMock, json, fmt and glm, which most test files include and each parsed
+# again.
+set(KORVAN_TEST_PCH_HEADERS
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <filesystem> <fstream> <functional>
+  <map> <memory> <mutex> <optional> <set> <sstream> <stdexcept> <string> <string_view> <thread>
+  <unordered_map> <unordered_set> <variant> <vector>
+  <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> <fmt/format.h> <glm/glm.hpp>
+  <glm/gtc/quaternion.hpp>)
+
+# korvan_tests(<target> [DIR <folder>] [DEPS <targets>...] [PCH <headers>...])
 # One GoogleTest binary of every .cpp in a tests/ folder below DIR (default: the current folder).
+# PCH names project headers most of its files include, which it precompiles with the common ones:
+# <platform/testing/TestRuntime.h>. Every test file still includes what it uses and compiles
+# without them (-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON).
 function(korvan_tests target)
   if(NOT KORVAN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;PCH" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -52,6 +65,19 @@ function(korvan_tests target)
   # and with full optimisation and debug information it took twice as long to compile. The code
   # under test keeps the build type's flags.
   target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${KORVAN_TEST_FLAGS}>")
+  # The precompiled header took 30% off the test files' compile time with clang and 13% with gcc,
+  # its own compiles included. With fewer than eight files it costs gcc about as much as it saves.
+  list(LENGTH sources source_count)
+  if(source_count GREATER_EQUAL 8)
+    target_precompile_headers(${target} PRIVATE ${KORVAN_TEST_PCH_HEADERS} ${ARG_PCH})
+    set_source_files_properties(${source_dir_file} TARGET_DIRECTORY ${target} PROPERTIES
+      SKIP_PRECOMPILE_HEADERS ON)
+    # Without timestamps clang writes the same precompiled header for the same input, and the
+    # compiler cache can reuse the compiles that read it.
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()
