@@ -36,7 +36,7 @@ set(KORVAN_TEST_PCH_HEADERS
   <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> <fmt/format.h> <glm/glm.hpp>
   <glm/gtc/quaternion.hpp>)
 
-# korvan_tests(<target> [DIR <folder>] [DEPS <targets>...] [PCH <headers>...])
+# korvan_tests(<target> [DIR <folder>] [DEPS <targets>...] [PCH <headers>...] [COST <n>])
 # One GoogleTest binary of every .cpp in a tests/ folder below DIR (default: the current folder).
 # PCH names project headers most of its files include, which it precompiles with the common ones:
 # <platform/testing/TestRuntime.h>. Every test file still includes what it uses and compiles
@@ -45,7 +45,7 @@ function(korvan_tests target)
   if(NOT KORVAN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "DIR" "DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;COST" "DEPS;PCH" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -78,6 +78,12 @@ function(korvan_tests target)
       target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
     endif()
   endif()
+  # COST: a parallel test run starts the tests of higher cost first, so that the slowest (whole
+  # program runs) do not begin near the end of a run and hold it up alone.
+  set(properties)
+  if(ARG_COST)
+    set(properties PROPERTIES COST ${ARG_COST})
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} ${properties})
 endfunction()
