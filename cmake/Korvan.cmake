@@ -4,6 +4,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
 # type's own.
 set(KORVAN_TEST_FLAGS "-O1;-g1" CACHE STRING "Compile flags the test binaries add in RelWithDebInfo builds")
 
+# What the libraries above the platform layers add to RelWithDebInfo's flags, but for the sources
+# each names OPTIMISED (see korvan_library); empty keeps the build type's own. The sanitizer build
+# compiles them unoptimised (see .ci/run).
+set(KORVAN_SYSTEM_LIBRARY_FLAGS "" CACHE STRING
+  "Compile flags the libraries outside platform/ add in RelWithDebInfo builds")
+
 # What library targets of eight or more files precompile when built with clang (see
 # korvan_library): the standard library and the third-party headers most of their files include.
 set(KORVAN_LIBRARY_PCH_HEADERS
@@ -12,11 +18,13 @@ set(KORVAN_LIBRARY_PCH_HEADERS
   <unordered_map> <unordered_set> <variant> <vector>
   <nlohmann/json.hpp> <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <spdlog/spdlog.h>)
 
-# korvan_library(<target> [DIR <folder>] [DEPS <targets>...])
+# korvan_library(<target> [DIR <folder>] [DEPS <targets>...] [OPTIMISED <sources>...])
 # A static library of every .cpp below DIR (default: the current folder), leaving out tests/.
-# Headers are included from the repository root: #include "platform/rx/Subject.h".
+# Headers are included from the repository root: #include "platform/rx/Subject.h". OPTIMISED
+# names sources (relative to DIR) whose loops the tests run long enough that they keep the build
+# type's flags where KORVAN_SYSTEM_LIBRARY_FLAGS would change them.
 function(korvan_library target)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;OPTIMISED" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -27,6 +35,16 @@ function(korvan_library target)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    if(KORVAN_SYSTEM_LIBRARY_FLAGS AND NOT ARG_DIR MATCHES "^${PROJECT_SOURCE_DIR}/platform(/|$)")
+      target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${KORVAN_SYSTEM_LIBRARY_FLAGS}>")
+      # The build type's flags again after the target's, without the target's precompiled header,
+      # which was made with the target's.
+      separate_arguments(build_type_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+      foreach(source ${ARG_OPTIMISED})
+        set_source_files_properties(${ARG_DIR}/${source} PROPERTIES
+          COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo>:${build_type_flags}>" SKIP_PRECOMPILE_HEADERS ON)
+      endforeach()
+    endif()
     # clang spends a larger share of a library compile on the headers than gcc does: with the
     # third-party headers precompiled its library files compile in 15% less time (gcc's in 6 to
     # 10% less, about what its own header compiles cost).
