@@ -23,7 +23,17 @@ std::filesystem::path& Folder() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // The whole program makes a coverage map so large that the entropic schedule's bookkeeping of
+    // each input's features took nine tenths of the time, unoptimised 18 runs in 20 s instead of
+    // 1,354: this target runs the plain schedule unless its command line says otherwise.
+    static char plainSchedule[] = "-entropic=0";
+    static std::vector<char*> arguments;
+    arguments.assign(*argv, *argv + *argc);
+    arguments.insert(arguments.begin() + (arguments.empty() ? 0 : 1), plainSchedule);
+    arguments.push_back(nullptr);
+    *argc = static_cast<int>(arguments.size()) - 1;
+    *argv = arguments.data();
     // The runtime's data and cache folders go below a folder of this process, not the user's home.
     Folder() = std::filesystem::temp_directory_path() / ("korvan-fuzz-open-" + std::to_string(::getpid()));
     std::filesystem::create_directories(Folder());
