@@ -18,6 +18,15 @@ set(KORVAN_LIBRARY_PCH_HEADERS
   <unordered_map> <unordered_set> <variant> <vector>
   <nlohmann/json.hpp> <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <spdlog/spdlog.h>)
 
+# Precompiles <headers> for <target>'s files. Without timestamps clang writes the same precompiled
+# header for the same input, and the compiler cache can reuse the compiles that read it.
+function(korvan_precompile target)
+  target_precompile_headers(${target} PRIVATE ${ARGN})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
 # korvan_library(<target> [DIR <folder>] [DEPS <targets>...] [OPTIMISED <sources>...])
 # A static library of every .cpp below DIR (default: the current folder), leaving out tests/.
 # Headers are included from the repository root: #include "platform/rx/Subject.h". OPTIMISED
@@ -50,8 +59,7 @@ function(korvan_library target)
     # 10% less, about what its own header compiles cost).
     list(LENGTH sources source_count)
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND source_count GREATER_EQUAL 8)
-      target_precompile_headers(${target} PRIVATE ${KORVAN_LIBRARY_PCH_HEADERS})
-      target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+      korvan_precompile(${target} ${KORVAN_LIBRARY_PCH_HEADERS})
     endif()
   else()
     add_library(${target} INTERFACE)
@@ -103,14 +111,9 @@ function(korvan_tests target)
   # its own compiles included. With fewer than eight files it costs gcc about as much as it saves.
   list(LENGTH sources source_count)
   if(source_count GREATER_EQUAL 8)
-    target_precompile_headers(${target} PRIVATE ${KORVAN_TEST_PCH_HEADERS} ${ARG_PCH})
+    korvan_precompile(${target} ${KORVAN_TEST_PCH_HEADERS} ${ARG_PCH})
     set_source_files_properties(${source_dir_file} TARGET_DIRECTORY ${target} PROPERTIES
       SKIP_PRECOMPILE_HEADERS ON)
-    # Without timestamps clang writes the same precompiled header for the same input, and the
-    # compiler cache can reuse the compiles that read it.
-    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-      target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
-    endif()
   endif()
   # COST: a parallel test run starts the tests of higher cost first, so that the slowest (whole
   # program runs) do not begin near the end of a run and hold it up alone.
