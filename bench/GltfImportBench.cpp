@@ -2,12 +2,19 @@
 // tinygltf's own load of the same file: the largest sample (when the samples are present) and a
 // generated grid of 100,000 triangles with normals and uvs.
 //
+// For the grid, a third row is the least an import can do on top of tinygltf's load: the change
+// into the engine's frame (x mirrored, v flipped, winding reversed, largest index found) done in
+// place in tinygltf's buffer, four lanes at a time, with nothing allocated and no scene made. The
+// import's distance from that row is the cost of building the scene.
+//
 // Both sides run on a heap that keeps what earlier iterations freed (see main): glibc otherwise
 // gives the top of its heap back to the system once the free space there passes a threshold it
 // derives from earlier large blocks. The bare load stays below it; an import, which holds the
 // file's buffers and the meshes made from them at once, passes it, and every iteration would then
 // time the kernel faulting in fresh zeroed pages for all it allocates rather than the import.
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -135,9 +142,78 @@ void BM_GltfImport(benchmark::State& state) {
     state.SetLabel(fs::path(file).filename().string());
 }
 
+
+typedef std::uint32_t Lanes __attribute__((vector_size(16)));
+Lanes Load(const unsigned char* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
+void Store(unsigned char* p, Lanes v) { std::memcpy(p, &v, sizeof(v)); }
+
+// The packed elements of accessor `index` in tinygltf's buffer, or none when they are not packed
+// `componentType` values of `elementSize` bytes.
+unsigned char* PackedElements(tinygltf::Model& model, int index, int componentType, std::size_t elementSize) {
+    if (index < 0) return nullptr;
+    const auto& accessor = model.accessors[index];
+    const auto& view = model.bufferViews[accessor.bufferView];
+    if (accessor.componentType != componentType || (view.byteStride != 0 && view.byteStride != elementSize)) return nullptr;
+    return model.buffers[view.buffer].data.data() + view.byteOffset + accessor.byteOffset;
+}
+
+void BM_TinyGltfLoadAndMirror(benchmark::State& state) {
+    const std::string file = FileOf(1);
+    constexpr std::uint32_t kSign = 0x80000000u;
+    const Lanes sign0 = {kSign, 0, 0, kSign}, sign1 = {0, 0, kSign, 0}, sign2 = {0, kSign, 0, 0};
+    std::uint32_t largest = 0;
+    for (auto _ : state) {
+        tinygltf::TinyGLTF loader;
+        tinygltf::Model model;
+        std::string error, warning;
+        if (!loader.LoadASCIIFromFile(&model, &error, &warning, file)) return state.SkipWithError(error.c_str());
+        const auto& primitive = model.meshes.at(0).primitives.at(0);
+        const int positionsIndex = primitive.attributes.at("POSITION");
+        const std::size_t vertices = model.accessors[positionsIndex].count;
+        unsigned char* positions = PackedElements(model, positionsIndex, TINYGLTF_COMPONENT_TYPE_FLOAT, 12);
+        unsigned char* normals = PackedElements(model, primitive.attributes.at("NORMAL"), TINYGLTF_COMPONENT_TYPE_FLOAT, 12);
+        unsigned char* uvs = PackedElements(model, primitive.attributes.at("TEXCOORD_0"), TINYGLTF_COMPONENT_TYPE_FLOAT, 8);
+        unsigned char* indices = PackedElements(model, primitive.indices, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, 4);
+        if (!positions || !normals || !uvs || !indices) return state.SkipWithError("the grid is not packed");
+        // x mirrored, four vertices in three lanes.
+        for (unsigned char* floats : {positions, normals})
+            for (std::size_t i = 0; i + 4 <= vertices; i += 4) {
+                unsigned char* p = floats + i * 12;
+                Store(p, Load(p) ^ sign0);
+                Store(p + 16, Load(p + 16) ^ sign1);
+                Store(p + 32, Load(p + 32) ^ sign2);
+            }
+        // v' = 1 - v.
+        auto* uv = reinterpret_cast<float*>(uvs);
+        for (std::size_t i = 0; i < vertices; ++i) uv[2 * i + 1] = 1.0f - uv[2 * i + 1];
+        // a b c becomes a c b, four triangles in three lanes, and the largest index is kept.
+        const std::size_t count = model.accessors[primitive.indices].count;
+        Lanes top = {0, 0, 0, 0};
+        for (std::size_t i = 0; i + 12 <= count; i += 12) {
+            unsigned char* p = indices + i * 4;
+            const Lanes a = Load(p), b = Load(p + 16), c = Load(p + 32);
+            top = a > top ? a : top;
+            top = b > top ? b : top;
+            top = c > top ? c : top;
+            const Lanes b2c0 = __builtin_shufflevector(b, c, 2, 2, 4, 4), b3c1 = __builtin_shufflevector(b, c, 3, 3, 5, 5);
+            Store(p, __builtin_shufflevector(a, a, 0, 2, 5, 7));
+            Store(p + 16, __builtin_shufflevector(b, b2c0, 1, 0, 4, 6));
+            Store(p + 32, __builtin_shufflevector(b3c1, c, 0, 2, 7, 6));
+        }
+        largest = std::max({top[0], top[1], top[2], top[3]});
+        benchmark::DoNotOptimize(largest);
+    }
+    state.SetLabel(fs::path(file).filename().string() + ", converted in place");
+}
+
 // 0: the largest sample, 1: the generated 100,000-triangle grid.
 BENCHMARK(BM_TinyGltfLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GltfImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TinyGltfLoadAndMirror)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
