@@ -1142,6 +1142,19 @@ void UseContainedFiles(tinygltf::TinyGLTF& loader, const std::string* baseDir) {
     loader.SetFsCallbacks(callbacks);
 }
 
+// Runs one of tinygltf's loads. It reports most faults of a file in `error`, but some make it
+// throw instead (a binary file whose first buffer is empty indexes an empty list): those files are
+// unreadable too, and fail the same way.
+template <typename Load>
+bool Parse(Load&& load, std::string& error) {
+    try {
+        return load();
+    } catch (const std::exception& e) {
+        error = fmt::format("the parser failed: {}", e.what());
+        return false;
+    }
+}
+
 std::string FolderOf(const std::string& path) {
     const auto slash = path.find_last_of("/\\");
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -1158,8 +1171,12 @@ void GltfImporter::LoadBinary(GltfImport& into, std::span<const std::uint8_t> by
     tinygltf::TinyGLTF loader;
     UseContainedFiles(loader, &baseDir);
     std::string error, warning;
-    const bool ok = loader.LoadBinaryFromMemory(&into.model, &error, &warning, bytes.data(),
-                                                static_cast<unsigned int>(bytes.size()), baseDir);
+    const bool ok = Parse(
+        [&] {
+            return loader.LoadBinaryFromMemory(&into.model, &error, &warning, bytes.data(),
+                                               static_cast<unsigned int>(bytes.size()), baseDir);
+        },
+        error);
     Parsed(ok, &into, error, warning, "binary data", settings_.generateMipmaps);
 }
 
@@ -1172,8 +1189,12 @@ void GltfImporter::LoadFile(GltfImport& into, const std::string& path) const {
     const std::string baseDir = FolderOf(path);
     UseContainedFiles(loader, &baseDir);
     std::string warning;
-    const bool ok = loader.LoadASCIIFromString(&into.model, &error, &warning, reinterpret_cast<const char*>(text.data()),
-                                               static_cast<unsigned int>(text.size()), baseDir);
+    const bool ok = Parse(
+        [&] {
+            return loader.LoadASCIIFromString(&into.model, &error, &warning, reinterpret_cast<const char*>(text.data()),
+                                              static_cast<unsigned int>(text.size()), baseDir);
+        },
+        error);
     Parsed(ok, &into, error, warning, "file '" + path + "'", settings_.generateMipmaps);
 }
 
@@ -1182,8 +1203,12 @@ void GltfImporter::LoadText(GltfImport& into, std::string_view text, const std::
     tinygltf::TinyGLTF loader;
     UseContainedFiles(loader, &baseDir);
     std::string error, warning;
-    const bool ok = loader.LoadASCIIFromString(&into.model, &error, &warning, text.data(),
-                                               static_cast<unsigned int>(text.size()), baseDir);
+    const bool ok = Parse(
+        [&] {
+            return loader.LoadASCIIFromString(&into.model, &error, &warning, text.data(),
+                                              static_cast<unsigned int>(text.size()), baseDir);
+        },
+        error);
     Parsed(ok, &into, error, warning, "text", settings_.generateMipmaps);
 }
 

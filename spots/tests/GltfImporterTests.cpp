@@ -496,5 +496,29 @@ TEST_F(GltfImporterTest, RandomBytesFailAsImportErrors) {
     }
 }
 
+// tinygltf throws, rather than reporting, for a binary file whose first buffer is empty.
+TEST_F(GltfImporterTest, AFileThatMakesTheParserThrowFailsAsAnImportError) {
+    std::string json = R"({"asset":{"version":"2.0"},"buffers":[{"byteLength":0}]})";
+    json.append((4 - json.size() % 4) % 4, ' ');
+    auto word = [](std::string& into, std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) into.push_back(static_cast<char>(value >> shift));
+    };
+    std::string chunks;
+    word(chunks, static_cast<std::uint32_t>(json.size()));
+    chunks += "JSON" + json;
+    word(chunks, 8);
+    chunks += std::string("BIN\0", 4) + std::string(8, '\0');
+    std::string file = "glTF";
+    word(file, 2);
+    word(file, static_cast<std::uint32_t>(12 + chunks.size()));
+    file += chunks;
+    try {
+        importer.LoadBinary({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()}, {});
+        ADD_FAILURE() << "imported";
+    } catch (const GltfImportError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("glTF binary data could not be read: the parser failed"));
+    }
+}
+
 }  // namespace
 }  // namespace korvan
