@@ -1142,17 +1142,23 @@ void UseContainedFiles(tinygltf::TinyGLTF& loader, const std::string* baseDir) {
     loader.SetFsCallbacks(callbacks);
 }
 
-// Runs one of tinygltf's loads. It reports most faults of a file in `error`, but some make it
-// throw instead (a binary file whose first buffer is empty indexes an empty list): those files are
+// Parses with `load` (one of tinygltf's loads, given the loader and the texts for its error and
+// warning), reading files only from inside `baseDir`, then checks the parse and makes the textures
+// and meshes. tinygltf reports most faults of a file in its error text, but some make it throw
+// instead (a binary file whose first buffer is empty indexes an empty list): those files are
 // unreadable too, and fail the same way.
 template <typename Load>
-bool Parse(Load&& load, std::string& error) {
+void Parse(GltfImport& into, const std::string& baseDir, const std::string& label, bool mipmaps, Load&& load) {
+    tinygltf::TinyGLTF loader;
+    UseContainedFiles(loader, &baseDir);
+    std::string error, warning;
+    bool ok = false;
     try {
-        return load();
+        ok = load(loader, error, warning);
     } catch (const std::exception& e) {
         error = fmt::format("the parser failed: {}", e.what());
-        return false;
     }
+    Parsed(ok, &into, error, warning, label, mipmaps);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -1168,48 +1174,34 @@ GltfImporter::GltfImporter(std::shared_ptr<IGltfMaterialGenerator> materials, Gl
 
 void GltfImporter::LoadBinary(GltfImport& into, std::span<const std::uint8_t> bytes, const std::string& baseDir) const {
     if (bytes.size() > std::numeric_limits<unsigned int>::max()) throw GltfImportError("binary glTF larger than 4 GB");
-    tinygltf::TinyGLTF loader;
-    UseContainedFiles(loader, &baseDir);
-    std::string error, warning;
-    const bool ok = Parse(
-        [&] {
-            return loader.LoadBinaryFromMemory(&into.model, &error, &warning, bytes.data(),
-                                               static_cast<unsigned int>(bytes.size()), baseDir);
-        },
-        error);
-    Parsed(ok, &into, error, warning, "binary data", settings_.generateMipmaps);
+    Parse(into, baseDir, "binary data", settings_.generateMipmaps,
+          [&](tinygltf::TinyGLTF& loader, std::string& error, std::string& warning) {
+              return loader.LoadBinaryFromMemory(&into.model, &error, &warning, bytes.data(),
+                                                 static_cast<unsigned int>(bytes.size()), baseDir);
+          });
 }
 
 void GltfImporter::LoadFile(GltfImport& into, const std::string& path) const {
     std::vector<unsigned char> text;
-    std::string error;
-    if (!tinygltf::ReadWholeFile(&text, &error, path, nullptr))
-        throw GltfImportError(fmt::format("glTF file '{}' could not be read: {}", path, error));
-    tinygltf::TinyGLTF loader;
+    std::string readError;
+    if (!tinygltf::ReadWholeFile(&text, &readError, path, nullptr))
+        throw GltfImportError(fmt::format("glTF file '{}' could not be read: {}", path, readError));
     const std::string baseDir = FolderOf(path);
-    UseContainedFiles(loader, &baseDir);
-    std::string warning;
-    const bool ok = Parse(
-        [&] {
-            return loader.LoadASCIIFromString(&into.model, &error, &warning, reinterpret_cast<const char*>(text.data()),
-                                              static_cast<unsigned int>(text.size()), baseDir);
-        },
-        error);
-    Parsed(ok, &into, error, warning, "file '" + path + "'", settings_.generateMipmaps);
+    Parse(into, baseDir, "file '" + path + "'", settings_.generateMipmaps,
+          [&](tinygltf::TinyGLTF& loader, std::string& error, std::string& warning) {
+              return loader.LoadASCIIFromString(&into.model, &error, &warning,
+                                                reinterpret_cast<const char*>(text.data()),
+                                                static_cast<unsigned int>(text.size()), baseDir);
+          });
 }
 
 void GltfImporter::LoadText(GltfImport& into, std::string_view text, const std::string& baseDir) const {
     if (text.size() > std::numeric_limits<unsigned int>::max()) throw GltfImportError("glTF text larger than 4 GB");
-    tinygltf::TinyGLTF loader;
-    UseContainedFiles(loader, &baseDir);
-    std::string error, warning;
-    const bool ok = Parse(
-        [&] {
-            return loader.LoadASCIIFromString(&into.model, &error, &warning, text.data(),
-                                              static_cast<unsigned int>(text.size()), baseDir);
-        },
-        error);
-    Parsed(ok, &into, error, warning, "text", settings_.generateMipmaps);
+    Parse(into, baseDir, "text", settings_.generateMipmaps,
+          [&](tinygltf::TinyGLTF& loader, std::string& error, std::string& warning) {
+              return loader.LoadASCIIFromString(&into.model, &error, &warning, text.data(),
+                                                static_cast<unsigned int>(text.size()), baseDir);
+          });
 }
 
 std::unique_ptr<GltfImport> GltfImporter::LoadBinary(std::span<const std::uint8_t> bytes, const std::string& baseDir) const {
